@@ -1,0 +1,18 @@
+# A loadable LV2 module named exactly Duskhaven.so: the exported entry points
+# around the plug-in layers, with `engine_factory` choosing the engine. Only
+# the LV2 entry points leave the library.
+function(duskhaven_add_module target engine_factory output_dir)
+  add_library(${target} MODULE $<TARGET_OBJECTS:dh_entry_points>)
+  target_link_libraries(${target} PRIVATE dh_manifest dh_plugin ${engine_factory})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME Duskhaven
+    LIBRARY_OUTPUT_DIRECTORY ${output_dir}
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/plugin/exports.map)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/plugin/exports.map)
+  if(NOT DUSKHAVEN_SANITIZE)
+    # The sanitizer runtime lives in the host executable, so only the plain
+    # build can insist that every symbol resolves inside the module.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

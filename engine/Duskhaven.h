@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/dsp.h"
+
+// Stereo reverb: per channel, five feedback combs in parallel, a DC blocker and
+// a clip. The channels share only the smoothed controls and the write position.
+//
+//            +--> comb 301  --+
+//            +--> comb 1025 --+
+//   in ×g ---+--> comb 1723 --+--> sum --> DC blocker --> clip [-1, 1] --> out
+//   (left)   +--> comb 2913 --+
+//            +--> comb 2600 --+
+//
+//   comb L:  y = ring[t - d] × feedback + x;  ring[t] = y
+//            d = trunc(L × delayScale) + 1,   delayScale in [0.2, 10]
+//
+// The right channel is the same with combs 461, 1317, 2317, 506 and 3137.
+// Every delay is at least 31 samples and below its ring size, so a comb never
+// reads the slot it writes in the same sample. Delays and coefficients are
+// counted in samples: the sample rate changes nothing but the time scale.
+//
+// Every value is a 32-bit float and every operation a separate 32-bit operation
+// in the order processPlain shows; the output is reproducible to the bit.
+class Duskhaven final : public dsp {
+public:
+    static constexpr float kDecayDefault = 0.81f;
+    static constexpr float kRoomSizeDefault = 0.8f;
+    static constexpr float kTailLevelDefault = 0.81f;
+
+    int inputChannels() override;
+    int outputChannels() override;
+    void describeControls(UI* builder) override;
+    void prepare(int sampleRate) override;
+    void process(int count, const float* const* inputs, float* const* outputs) override;
+    int inputChannelRate(int channel) override;
+    int outputChannelRate(int channel) override;
+    void resetState(int sampleRate) override;
+
+    // The reference form of process: one sample at a time, exactly in the
+    // specified operation order. Any faster form must match it to the bit.
+    void processPlain(int count, const float* const* inputs, float* const* outputs);
+
+    // Rings are powers of two, each above ten times its base length plus one.
+    float ringL1723[32768] = {};
+    float ringL2913[32768] = {};
+    float ringL2600[32768] = {};
+    float ringR2317[32768] = {};
+    float ringR3137[32768] = {};
+    float ringL1025[16384] = {};
+    float ringR1317[16384] = {};
+    float ringR461[8192] = {};
+    float ringR506[8192] = {};
+    float ringL301[4096] = {};
+
+    // [0] the current sample, [1] the previous one.
+    float smoothDecay[2] = {};
+    float smoothRoom[2] = {};
+    float clampedRoom[2] = {};
+    float sumLeft[2] = {};
+    float dcLeft[2] = {};
+    float sumRight[2] = {};
+    float dcRight[2] = {};
+
+    // Written by the plug-in through the registry's zones, read once per block.
+    float decay = 0;
+    float roomSize = 0;
+    float tailLevel = 0;
+
+    uint32_t writeIndex = 0;  // wraps modulo 2^32; every ring size divides 2^32
+    int32_t sampleRate = 0;
+};

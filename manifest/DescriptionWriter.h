@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdio>
+
+struct PluginInstance;
+
+// Writes the Turtle description of the plug-in from the handle's registry and
+// engine, with the port numbers of a live instance. False when memory for a
+// symbol or a scale-point label could not be had, or the numeric locale could
+// not be fixed; the document is then incomplete.
+bool writeDescription(const PluginInstance& handle, FILE* out);

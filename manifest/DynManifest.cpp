@@ -1,0 +1,39 @@
+#include <cstdio>
+#include <new>
+
+#include <lv2/core/lv2.h>
+#include <lv2/dynmanifest/dynmanifest.h>
+
+#include "manifest/DescriptionWriter.h"
+#include "plugin/PluginInstance.h"
+#include "plugin/PluginUri.h"
+
+// A manifest handle is an instance without a host: a real engine and registry,
+// so the description has the ports and numbers that a live instance has.
+// All four are called from a non-audio thread, one thread per handle.
+
+LV2_SYMBOL_EXPORT int lv2_dyn_manifest_open(LV2_Dyn_Manifest_Handle* handle, const LV2_Feature* const*) {
+    PluginInstance* instance = new (std::nothrow) PluginInstance();
+    if (instance == nullptr || !buildEngineAndRegistry(*instance, 48000) || !buildPortElements(*instance)) {
+        releasePluginInstance(instance);
+        return 1;
+    }
+    *handle = instance;
+    return 0;
+}
+
+LV2_SYMBOL_EXPORT int lv2_dyn_manifest_get_subjects(LV2_Dyn_Manifest_Handle, FILE* fp) {
+    std::fprintf(fp,
+                 "@prefix lv2:  <" LV2_CORE_PREFIX "> .\n"
+                 "<%s> a lv2:Plugin .\n",
+                 DUSKHAVEN_PLUGIN_URI);
+    return 0;
+}
+
+LV2_SYMBOL_EXPORT int lv2_dyn_manifest_get_data(LV2_Dyn_Manifest_Handle handle, FILE* fp, const char*) {
+    return writeDescription(*static_cast<const PluginInstance*>(handle), fp) ? 0 : 1;
+}
+
+LV2_SYMBOL_EXPORT void lv2_dyn_manifest_close(LV2_Dyn_Manifest_Handle handle) {
+    releasePluginInstance(static_cast<PluginInstance*>(handle));
+}

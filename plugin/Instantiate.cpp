@@ -1,0 +1,112 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <lv2/midi/midi.h>
+#include <lv2/urid/urid.h>
+
+#include "engine/dsp.h"
+#include "plugin/Callbacks.h"
+#include "plugin/PluginInstance.h"
+#include "plugin/PluginUri.h"
+#include "registry/LV2UI.h"
+
+namespace {
+
+template <typename T>
+bool allocateTable(T*& table, int32_t count) {
+    table = static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T)));
+    return table != nullptr || count == 0;
+}
+
+// glibc's realloc(p, 0) frees p and returns null, so an empty table is freed
+// here explicitly; a failed shrink keeps the larger block, which stays valid.
+void shrinkTable(int32_t*& table, int32_t count) {
+    if (count == 0) {
+        std::free(table);
+        table = nullptr;
+    } else if (void* shrunk = std::realloc(table, sizeof(int32_t) * static_cast<size_t>(count))) {
+        table = static_cast<int32_t*>(shrunk);
+    }
+}
+
+void findUridMap(PluginInstance& instance, const LV2_Feature* const* features) {
+    if (features == nullptr) return;
+    // Every occurrence is mapped; the last one stays.
+    for (const LV2_Feature* const* feature = features; *feature != nullptr; ++feature) {
+        if (std::strcmp((*feature)->URI, LV2_URID__map) != 0) continue;
+        instance.uridMap = static_cast<const LV2_URID_Map*>((*feature)->data);
+        instance.midiEventUrid = instance.uridMap->map(instance.uridMap->handle, LV2_MIDI__MidiEvent);
+    }
+}
+
+// Binds every "midi" = "ctrl N" pair of element j to input position ic. The
+// first element to claim a controller keeps it. False when memory runs out.
+bool bindControllers(PluginInstance& instance, int32_t j, int32_t ic) {
+    const MetaList* meta = instance.registry->metaOf(j);
+    if (meta == nullptr) return true;
+    try {
+        for (const MetaPair& pair : *meta) {
+            unsigned controller = 0;
+            if (std::strcmp(pair.key, "midi") != 0 || std::sscanf(pair.value, "ctrl %u", &controller) < 1) continue;
+            instance.ccMap.emplace(static_cast<uint8_t>(controller), ic);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool buildControlTables(PluginInstance& instance) {
+    const LV2UI& registry = *instance.registry;
+    const int32_t ports = registry.portCount;
+    if (!buildPortElements(instance) || !allocateTable(instance.inputControls, ports) ||
+        !allocateTable(instance.outputControls, ports) || !allocateTable(instance.portBuffers, ports) ||
+        !allocateTable(instance.portValues, ports)) {
+        return false;
+    }
+    int32_t ic = 0;
+    int32_t oc = 0;
+    for (int32_t j = 0; j < registry.elementCount; ++j) {
+        const ControlElement& element = registry.elements[j];
+        if (isInputKind(element.kind)) {
+            if (!bindControllers(instance, j, ic)) return false;
+            instance.inputControls[ic++] = j;
+            instance.portValues[element.port] = element.init;
+        } else if (isPortKind(element.kind)) {
+            instance.outputControls[oc++] = j;
+        }
+    }
+    shrinkTable(instance.inputControls, ic);
+    shrinkTable(instance.outputControls, oc);
+    instance.inputControlCount = ic;
+    instance.outputControlCount = oc;
+    return true;
+}
+
+}  // namespace
+
+namespace duskhaven {
+
+// Instantiation class: never concurrent with another call on this instance.
+LV2_Handle instantiate(const LV2_Descriptor*, double sample_rate, const char*, const LV2_Feature* const* features) {
+    PluginInstance* instance = new (std::nothrow) PluginInstance();
+    if (instance == nullptr) return nullptr;
+    findUridMap(*instance, features);
+    if (instance->uridMap == nullptr) {
+        std::fprintf(stderr, "%s: host doesn't support urid:map, giving up\n", DUSKHAVEN_PLUGIN_URI);
+        releasePluginInstance(instance);
+        return nullptr;
+    }
+    instance->sampleRate = static_cast<int32_t>(sample_rate);
+    if (!buildEngineAndRegistry(*instance, instance->sampleRate) || !buildControlTables(*instance) ||
+        !allocateTable(instance->audioInputs, instance->engine->inputChannels()) ||
+        !allocateTable(instance->audioOutputs, instance->engine->outputChannels())) {
+        releasePluginInstance(instance);
+        return nullptr;
+    }
+    return instance;
+}
+
+}  // namespace duskhaven

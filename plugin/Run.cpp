@@ -1,0 +1,76 @@
+#include <cstring>
+
+#include <xmmintrin.h>
+
+#include "engine/dsp.h"
+#include "plugin/Callbacks.h"
+#include "plugin/MidiControl.h"
+#include "plugin/PluginInstance.h"
+#include "registry/LV2UI.h"
+
+namespace {
+
+constexpr unsigned kFlushToZeroAndDenormalsAreZero = 0x8040;
+
+// A forward copy, sample by sample, so that an output overlapping its input
+// gives the same result whatever the overlap; differing layouts give silence.
+void passThrough(const PluginInstance& instance, int inputs, int outputs, uint32_t length) {
+    if (inputs == outputs) {
+        for (int channel = 0; channel < inputs; ++channel) {
+            const float* in = instance.audioInputs[channel];
+            float* out = instance.audioOutputs[channel];
+            for (uint32_t j = 0; j < length; ++j) out[j] = in[j];
+        }
+    } else if (length > 0) {
+        for (int channel = 0; channel < outputs; ++channel) {
+            std::memset(instance.audioOutputs[channel], 0, sizeof(float) * length);
+        }
+    }
+}
+
+// Takes every input port whose value changed since it was last applied; a NaN
+// compares unordered and is never taken.
+void syncControlPorts(PluginInstance& instance) {
+    const ControlElement* elements = instance.registry->elements;
+    for (int32_t k = 0; k < instance.inputControlCount; ++k) {
+        const ControlElement& element = elements[instance.inputControls[k]];
+        const float value = *instance.portBuffers[element.port];
+        float& cached = instance.portValues[element.port];
+        if (value < cached || value > cached) {
+            cached = value;
+            *element.zone = value;
+        }
+    }
+}
+
+void copyOutputControls(const PluginInstance& instance) {
+    const ControlElement* elements = instance.registry->elements;
+    for (int32_t k = 0; k < instance.outputControlCount; ++k) {
+        const ControlElement& element = elements[instance.outputControls[k]];
+        *instance.portBuffers[element.port] = *element.zone;
+    }
+}
+
+}  // namespace
+
+namespace duskhaven {
+
+// Audio class: allocates nothing, locks nothing, calls nothing but the engine.
+void run(LV2_Handle handle, uint32_t sample_count) {
+    PluginInstance& instance = *static_cast<PluginInstance*>(handle);
+    const int inputs = instance.engine->inputChannels();
+    const int outputs = instance.engine->outputChannels();
+    // Decaying feedback reaches subnormals; flushing them keeps the cost per
+    // sample flat. The mode stays set for the host's thread, as intended.
+    _mm_setcsr(_mm_getcsr() | kFlushToZeroAndDenormalsAreZero);
+    if (!instance.active) {
+        passThrough(instance, inputs, outputs, sample_count);
+        return;
+    }
+    if (!instance.ccMap.empty() && instance.eventPort != nullptr) applyMidiControl(instance);
+    syncControlPorts(instance);
+    instance.engine->process(static_cast<int>(sample_count), instance.audioInputs, instance.audioOutputs);
+    copyOutputControls(instance);
+}
+
+}  // namespace duskhaven

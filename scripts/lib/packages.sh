@@ -1,0 +1,20 @@
+# Sourced by the project's scripts. require_packages installs the Debian
+# packages named that are not installed yet; the package lists are refreshed
+# once, and only when something is missing.
+require_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "==> installing ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What configuring, building and testing need.
+BUILD_PACKAGES=(cmake make g++ pkg-config lv2-dev googletest libgtest-dev)
+# The real LV2 hosts and tools that the tests load the plug-in into.
+HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 sox libsndfile1-dev valgrind locales)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "engine/dsp.h"
+#include "registry/ControlElement.h"
+
+// An engine whose controls, metadata and channel layout a test chooses, for the
+// plug-in paths that the reverb never exercises (toggles, meters, MIDI
+// bindings, metadata in the description). Linked in place of the reverb
+// through createEngine, it is built from engineScript() as it stands when the
+// instance or manifest handle is created.
+struct ScriptedControl {
+    ElementKind kind;
+    const char* label;  // null for KIND_GROUP_END
+    float init = 0, min = 0, max = 1, step = 0;
+    std::vector<std::pair<const char*, const char*>> meta = {};  // attached before the add call
+};
+
+struct EngineScript {
+    int inputs = 2;
+    int outputs = 2;
+    std::vector<ScriptedControl> controls;
+};
+
+// The script that the next createEngine() call builds from.
+EngineScript& engineScript();
+
+// Processing: each output channel k copies input channel k (silence where no
+// such input exists); each meter reads the block's peak of input channel 0.
+class ScriptedEngine final : public dsp {
+public:
+    explicit ScriptedEngine(EngineScript script);
+
+    int inputChannels() override { return script_.inputs; }
+    int outputChannels() override { return script_.outputs; }
+    void describeControls(UI* builder) override;
+    void prepare(int rate) override { resetState(rate); }
+    void process(int count, const float* const* inputs, float* const* outputs) override;
+    int inputChannelRate(int channel) override { return channel >= 0 && channel < script_.inputs ? 1 : -1; }
+    int outputChannelRate(int channel) override { return channel >= 0 && channel < script_.outputs ? 1 : -1; }
+    void resetState(int rate) override;
+
+    // The control variable of script control i (the registry's zone for it).
+    float& zone(size_t i) { return zones_[i]; }
+    int preparedRate = 0;
+    int processCalls = 0;
+    int lastCount = 0;
+
+private:
+    EngineScript script_;
+    std::vector<float> zones_;
+};

@@ -37,8 +37,11 @@ done
 # jalv reads commands from standard input and quits at its end.
 client="duskhaven-jalv"
 {
-    sleep 1
-    jack_lsp >"$scratch/ports.txt"
+    # A client can be refused while another server starts up: ask again.
+    for attempt in $(seq 10); do
+        sleep 0.3
+        jack_lsp >"$scratch/ports.txt" 2>/dev/null && grep -qxF "$client:out1" "$scratch/ports.txt" && break
+    done
     echo "set Decay 0.97"
     sleep 1
     echo "Tail_level = 0.5"

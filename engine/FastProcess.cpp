@@ -16,14 +16,16 @@ bool disjoint(const float* a, const float* b, int count) {
 
 bool sameOrDisjoint(const float* a, const float* b, int count) { return a == b || disjoint(a, b, count); }
 
-// A chunk reads both inputs of its samples before it writes either output,
-// where processPlain reads and writes sample by sample, left before right.
-// The results agree when each output is its own channel's input or apart
-// from it, and apart from the other input and the other output.
+// A chunk reads both inputs of its samples before it writes either output;
+// processPlain reads the left input, writes the left output, then reads the
+// right input and writes the right output, sample by sample. The writes keep
+// their order, so the results agree unless a chunk reads what processPlain
+// would already have written: an output overlapping an input anywhere but in
+// the same place, or the left output on the right input at all.
 bool chunkOrderIsSafe(int count, const float* const* inputs, float* const* outputs) {
     return sameOrDisjoint(outputs[0], inputs[0], count) && sameOrDisjoint(outputs[1], inputs[1], count) &&
-           disjoint(outputs[0], inputs[1], count) && disjoint(outputs[1], inputs[0], count) &&
-           disjoint(outputs[0], outputs[1], count);
+           sameOrDisjoint(outputs[1], inputs[0], count) && disjoint(outputs[0], inputs[1], count) &&
+           sameOrDisjoint(outputs[0], outputs[1], count);
 }
 
 }  // namespace

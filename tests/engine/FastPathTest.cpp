@@ -56,9 +56,15 @@ void expectSameState(const Duskhaven& fast, const Duskhaven& plain, const std::s
 
 // How the host hands over its buffers. Outputs may be the inputs, or overlap
 // them in ways a host should not use but that must still give the same bits.
-enum class Layout { Separate, InPlace, LeftInPlace, Crossed, SharedOutput, ShiftedOverlap, SharedInput };
-const Layout kLayouts[] = {Layout::Separate, Layout::InPlace,        Layout::LeftInPlace, Layout::Crossed,
-                           Layout::SharedOutput, Layout::ShiftedOverlap, Layout::SharedInput};
+// OneInOneOut is what lv2bench connects: one buffer for both inputs, one for
+// both outputs.
+enum class Layout {
+    Separate, InPlace, LeftInPlace, Crossed, SharedOutput, ShiftedOverlap, SharedInput, OneInOneOut, AllInOne
+};
+const Layout kLayouts[] = {Layout::Separate,    Layout::InPlace,        Layout::LeftInPlace,
+                           Layout::Crossed,     Layout::SharedOutput,   Layout::ShiftedOverlap,
+                           Layout::SharedInput, Layout::OneInOneOut,    Layout::AllInOne};
+constexpr int kLayoutCount = sizeof kLayouts / sizeof kLayouts[0];
 
 // One host's buffers: a pool large enough for every layout, and the channel
 // pointers into it.
@@ -83,6 +89,8 @@ public:
         case Layout::SharedOutput: outR = c; break;
         case Layout::ShiftedOverlap: outL = a + 1; break;
         case Layout::SharedInput: inR = a; break;
+        case Layout::OneInOneOut: inR = a; outR = c; break;
+        case Layout::AllInOne: inR = a; outL = a; outR = a; break;
         }
         std::fill(pool_.begin(), pool_.end(), -7.0f);
         std::copy(left.begin(), left.begin() + count, a);
@@ -143,6 +151,10 @@ struct Mode {
     Kernel kernel;
     bool flushDenormals;
 };
+
+void PrintTo(const Mode& mode, std::ostream* out) {
+    *out << (mode.kernel == Kernel::Avx2 ? "AVX2" : "SSE2") << (mode.flushDenormals ? ", flush-to-zero" : "");
+}
 
 class FastPathMatchesPlain : public testing::TestWithParam<Mode> {
 protected:
@@ -207,7 +219,7 @@ TEST_P(FastPathMatchesPlain, OverRandomSchedules) {
                                                          : lengths[source.pick(0, sizeof lengths / sizeof lengths[0] - 1)];
                 source.fill(left_, kCapacity);
                 source.fill(right_, kCapacity);
-                const Layout layout = kLayouts[source.pick(0, 6) < 3 ? 0 : source.pick(0, 6)];
+                const Layout layout = kLayouts[source.pick(0, 1) ? 0 : source.pick(0, kLayoutCount - 1)];
                 if (smoothingSettled(*plain_)) ++settledBlocks;
                 runBlock(count, layout,
                          "at seed " + std::to_string(seed) + " episode " + std::to_string(episode) + " block " +

@@ -1,0 +1,112 @@
+#include "tests/engine/EngineHarness.h"
+
+#include <algorithm>
+#include <cstring>
+
+const std::vector<ProcessForm> kProcessForms = {
+    {"process", &Duskhaven::process},
+    {"processPlain", &Duskhaven::processPlain},
+};
+
+std::string processFormName(const testing::TestParamInfo<ProcessForm>& info) { return info.param.name; }
+
+void PrintTo(const ProcessForm& form, std::ostream* out) { *out << form.name; }
+
+Stereo silence(size_t samples) { return Stereo{std::vector<float>(samples), std::vector<float>(samples)}; }
+
+Stereo noise(size_t samples, uint32_t seed) {
+    Stereo signal = silence(samples);
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(state)) * 0x1p-31f;
+    };
+    for (size_t i = 0; i < samples; ++i) {
+        signal.left[i] = next();
+        signal.right[i] = next();
+    }
+    return signal;
+}
+
+std::unique_ptr<Duskhaven> preparedEngine(int rate) {
+    auto engine = std::make_unique<Duskhaven>();
+    engine->prepare(rate);
+    return engine;
+}
+
+Stereo processInBlocks(Duskhaven& engine, ProcessFunction form, const Stereo& input, const std::vector<int>& lengths) {
+    Stereo output = silence(input.size());
+    size_t done = 0;
+    for (size_t block = 0; done < input.size(); ++block) {
+        const int length = std::min<int>(lengths[block % lengths.size()], static_cast<int>(input.size() - done));
+        const float* inputs[] = {input.left.data() + done, input.right.data() + done};
+        float* outputs[] = {output.left.data() + done, output.right.data() + done};
+        (engine.*form)(length, inputs, outputs);
+        done += static_cast<size_t>(length);
+    }
+    return output;
+}
+
+Stereo processWhole(Duskhaven& engine, ProcessFunction form, const Stereo& input) {
+    return processInBlocks(engine, form, input, {static_cast<int>(input.size())});
+}
+
+uint32_t bitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual) {
+    if (expected.size() != actual.size()) {
+        return testing::AssertionFailure() << "lengths " << expected.size() << " and " << actual.size();
+    }
+    for (size_t i = 0; i < expected.size(); ++i) {
+        for (int channel = 0; channel < 2; ++channel) {
+            const float e = channel == 0 ? expected.left[i] : expected.right[i];
+            const float a = channel == 0 ? actual.left[i] : actual.right[i];
+            if (bitsOf(e) != bitsOf(a)) {
+                return testing::AssertionFailure() << "channel " << channel << " sample " << i << ": expected "
+                                                   << e << ", got " << a;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+namespace {
+
+template <typename Field>
+bool sameField(const Field& a, const Field& b) {
+    return std::memcmp(&a, &b, sizeof(Field)) == 0;
+}
+
+}  // namespace
+
+std::string stateDifference(const Duskhaven& a, const Duskhaven& b) {
+#define DUSKHAVEN_COMPARE(field) \
+    if (!sameField(a.field, b.field)) return #field;
+    DUSKHAVEN_COMPARE(ringL1723)
+    DUSKHAVEN_COMPARE(ringL2913)
+    DUSKHAVEN_COMPARE(ringL2600)
+    DUSKHAVEN_COMPARE(ringR2317)
+    DUSKHAVEN_COMPARE(ringR3137)
+    DUSKHAVEN_COMPARE(ringL1025)
+    DUSKHAVEN_COMPARE(ringR1317)
+    DUSKHAVEN_COMPARE(ringR461)
+    DUSKHAVEN_COMPARE(ringR506)
+    DUSKHAVEN_COMPARE(ringL301)
+    DUSKHAVEN_COMPARE(smoothDecay)
+    DUSKHAVEN_COMPARE(smoothRoom)
+    DUSKHAVEN_COMPARE(clampedRoom)
+    DUSKHAVEN_COMPARE(sumLeft)
+    DUSKHAVEN_COMPARE(dcLeft)
+    DUSKHAVEN_COMPARE(sumRight)
+    DUSKHAVEN_COMPARE(dcRight)
+    DUSKHAVEN_COMPARE(decay)
+    DUSKHAVEN_COMPARE(roomSize)
+    DUSKHAVEN_COMPARE(tailLevel)
+    DUSKHAVEN_COMPARE(writeIndex)
+#undef DUSKHAVEN_COMPARE
+    return "";
+}

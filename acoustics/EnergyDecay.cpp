@@ -1,5 +1,6 @@
 #include "acoustics/EnergyDecay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,24 @@ std::vector<double> schroederCurveDb(const std::vector<double>& energy) {
     return remaining;
 }
 
+namespace {
+
+constexpr double kTruncationMarginDb = 10;
+
+// The energy after the end of the response, relative to the total, estimated
+// from the mean energy per frame of its last tenth (averaged so that sparse
+// echoes count) continuing to fall at slopeDbPerFrame.
+bool cutWhileRinging(const std::vector<double>& curveDb, double slopeDbPerFrame, double lowerDb) {
+    const size_t frames = curveDb.size();
+    const size_t lastTenth = frames - std::max<size_t>(frames / 10, 1);
+    const double meanPerFrame = std::pow(10.0, curveDb[lastTenth] / 10.0) / static_cast<double>(frames - lastTenth);
+    const double energyTimeConstantFrames = 10.0 / (std::log(10.0) * -slopeDbPerFrame);
+    const double missingDb = 10.0 * std::log10(meanPerFrame * energyTimeConstantFrames);
+    return missingDb > lowerDb - kTruncationMarginDb;
+}
+
+}  // namespace
+
 std::optional<DecayFit> fitDecay(const std::vector<double>& curveDb, double sampleRate, double upperDb,
                                  double lowerDb) {
     // The curve falls monotonically, so the stretch is one run of frames.
@@ -37,7 +56,7 @@ std::optional<DecayFit> fitDecay(const std::vector<double>& curveDb, double samp
     while (first < curveDb.size() && curveDb[first] > upperDb) ++first;
     size_t last = first;
     while (last < curveDb.size() && curveDb[last] >= lowerDb) ++last;
-    if (last == curveDb.size() || last - first < 2) return std::nullopt;
+    if (last - first < 2) return std::nullopt;
 
     // Times relative to the first frame of the stretch keep the sums well
     // conditioned over long responses.
@@ -52,6 +71,7 @@ std::optional<DecayFit> fitDecay(const std::vector<double>& curveDb, double samp
     }
     const double slope = (n * sumTY - sumT * sumY) / (n * sumTT - sumT * sumT);
     if (!(slope < 0)) return std::nullopt;
+    if (cutWhileRinging(curveDb, slope / sampleRate, lowerDb)) return std::nullopt;
     const double interceptAtFirst = (sumY - slope * sumT) / n;
     const double start = static_cast<double>(first) / sampleRate;
     return DecayFit{-60.0 / slope, slope, interceptAtFirst - slope * start};

@@ -23,9 +23,11 @@ struct DecayFit {
 };
 
 // Least-squares line through the curve where it lies between upperDb and
-// lowerDb (for example -5 and -25: the T20 method). No estimate when the
-// curve never gets below lowerDb, because the response was cut short, or when
-// the decay is not falling.
+// lowerDb (for example -5 and -25: the T20 method). A response cut off while
+// it still rings loses the energy it would have had after the end, and its
+// curve bends down early; no estimate is given when that lost energy,
+// extrapolated along the fitted decay, comes within 10 dB of lowerDb. Nor
+// when the curve does not fall at all.
 std::optional<DecayFit> fitDecay(const std::vector<double>& curveDb, double sampleRate, double upperDb,
                                  double lowerDb);
 

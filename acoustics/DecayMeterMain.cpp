@@ -2,10 +2,13 @@
 //
 // Prints the reverberation time RT60 of an impulse response (T20: the energy
 // decay curve fitted between -5 and -25 dB, extrapolated to -60 dB) and its
-// peak level, one "key value" pair a line. With CURVES.dat it also writes,
-// every 10 ms, the time in seconds, the short-time level, the decay curve and
-// the fitted line in dB, for plotting. Exit status 2 when the response does
+// peak level, one "key value" pair a line. The response starts at its first
+// non-zero frame: silence before it, where a host let the plug-in settle, is
+// not part of it. With CURVES.dat it also writes, every 10 ms from that
+// start, the time in seconds, the short-time level, the decay curve and the
+// fitted line in dB, for plotting. Exit status 2 when the response does
 // not decay far enough within the file to be measured.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -52,7 +55,8 @@ int main(int argc, char** argv) {
     }
     try {
         const Sound sound = readSound(argv[1]);
-        const std::vector<double> energy = frameEnergy(sound.samples, sound.channels);
+        std::vector<double> energy = frameEnergy(sound.samples, sound.channels);
+        energy.erase(energy.begin(), std::find_if(energy.begin(), energy.end(), [](double e) { return e > 0; }));
         const std::vector<double> curveDb = schroederCurveDb(energy);
         const std::optional<DecayFit> fit = fitDecay(curveDb, sound.sampleRate, kFitUpperDb, kFitLowerDb);
         if (argc == 3) writeCurves(argv[2], sound, energy, curveDb, fit);

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 require_packages "${BUILD_PACKAGES[@]}" "${HOST_PACKAGES[@]}"
+require_packages "${PRODUCT_PACKAGES[@]}"
 
 jobs=$(nproc)
 

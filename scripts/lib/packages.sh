@@ -19,4 +19,4 @@ BUILD_PACKAGES=(cmake make g++ pkg-config lv2-dev googletest libgtest-dev)
 # The real LV2 hosts and tools that the tests load the plug-in into.
 HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 sox libsndfile1-dev valgrind locales)
 # What the demo renders, measures and draws with, and the preset test reads with.
-PRODUCT_PACKAGES=(liblilv-dev libsndfile1-dev lv2file sox gnuplot-nox)
+PRODUCT_PACKAGES=(liblilv-dev libsndfile1-dev lv2file sordi sox gnuplot-nox)

@@ -34,9 +34,10 @@ MeterRun runDecayMeter(const std::string& arguments) {
     return run;
 }
 
-// Stereo, 48 kHz: both channels fall 60 dB in rt60 seconds from a peak of 0.5.
+// Stereo, 48 kHz: after a quarter second of silence, both channels fall 60 dB
+// in rt60 seconds from a peak of 0.5.
 std::string writeDecay(const std::string& name, double rt60, double seconds) {
-    Sound sound{48000, 2, {}};
+    Sound sound{48000, 2, std::vector<float>(2 * 12000, 0.0f)};
     const size_t frames = static_cast<size_t>(seconds * sound.sampleRate);
     for (size_t n = 0; n < frames; ++n) {
         const float x = static_cast<float>(0.5 * std::pow(10.0, -3.0 * static_cast<double>(n) / 48000 / rt60));
@@ -58,7 +59,8 @@ TEST(DecayMeter, PrintsRt60AndPeakAndWritesPlottableCurves) {
     EXPECT_EQ(run.values.at("peak_dbfs"), "-6.02");
     EXPECT_EQ(run.values.at("rt60_s"), "1.500");
 
-    // One row every 10 ms: time, level, decay curve and fitted line, all numbers.
+    // One row every 10 ms from the first sound: time, level, decay curve and
+    // fitted line, all numbers.
     std::ifstream in(curves);
     std::string line;
     std::getline(in, line);

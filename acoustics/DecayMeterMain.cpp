@@ -5,9 +5,9 @@
 // peak level, one "key value" pair a line. The response starts at its first
 // non-zero frame: silence before it, where a host let the plug-in settle, is
 // not part of it. With CURVES.dat it also writes, every 10 ms from that
-// start, the time in seconds, the short-time level, the decay curve and the
-// fitted line in dB, for plotting. Exit status 2 when the response does
-// not decay far enough within the file to be measured.
+// start, the time in seconds, the short-time level (50 ms windows), the
+// decay curve and the fitted line in dB, for plotting. Exit status 2 when the
+// response does not decay far enough within the file to be measured.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,19 +25,23 @@ namespace {
 
 constexpr double kFitUpperDb = -5;
 constexpr double kFitLowerDb = -25;
-constexpr double kWindowSeconds = 0.01;
+constexpr double kRowSeconds = 0.01;
+// Long enough to hold several of a comb bank's discrete echoes, so the level
+// reads as an envelope rather than as the echoes one by one.
+constexpr double kWindowSeconds = 0.05;
 constexpr double kPlotFloorDb = -150;  // stands in for silence, which gnuplot cannot draw
 
 double floored(double db) { return std::fmax(db, kPlotFloorDb); }
 
 void writeCurves(const char* path, const Sound& sound, const std::vector<double>& energy,
                  const std::vector<double>& curveDb, const std::optional<DecayFit>& fit) {
+    const size_t hop = static_cast<size_t>(kRowSeconds * sound.sampleRate);
     const size_t window = static_cast<size_t>(kWindowSeconds * sound.sampleRate);
-    const std::vector<double> levels = shortTimeLevelDb(energy, window);
+    const std::vector<double> levels = shortTimeLevelDb(energy, window, hop);
     std::ofstream out(path);
     out << "# time_s level_db decay_curve_db fit_db\n";
     for (size_t w = 0; w < levels.size(); ++w) {
-        const size_t frame = w * window;
+        const size_t frame = w * hop;
         const double t = static_cast<double>(frame) / sound.sampleRate;
         out << t << ' ' << floored(levels[w]) << ' ' << floored(curveDb[frame]) << ' ';
         if (fit) out << floored(fit->interceptDb + fit->slopeDbPerSecond * t) << '\n';

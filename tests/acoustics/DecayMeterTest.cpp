@@ -59,7 +59,7 @@ TEST(DecayMeter, PrintsRt60AndPeakAndWritesPlottableCurves) {
     EXPECT_EQ(run.values.at("peak_dbfs"), "-6.02");
     EXPECT_EQ(run.values.at("rt60_s"), "1.500");
 
-    // One row every 10 ms from the first sound: time, level, decay curve and
+    // One row every 10 ms from the first sound, while a 50 ms window fits: time, level, decay curve and
     // fitted line, all numbers.
     std::ifstream in(curves);
     std::string line;
@@ -72,8 +72,8 @@ TEST(DecayMeter, PrintsRt60AndPeakAndWritesPlottableCurves) {
         ++rows;
     }
     EXPECT_TRUE(in.eof());
-    EXPECT_EQ(rows, 150);
-    EXPECT_NEAR(fit, -60.0 * 1.49 / 1.5, 0.1);  // the line at the last row
+    EXPECT_EQ(rows, 148);
+    EXPECT_NEAR(fit, -60.0 * 1.47 / 1.5, 0.1);  // the line at the last row
 }
 
 TEST(DecayMeter, RefusesToGuessAboutACutShortResponse) {

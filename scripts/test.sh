@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 require_packages "${BUILD_PACKAGES[@]}" "${HOST_PACKAGES[@]}"
 require_packages "${PRODUCT_PACKAGES[@]}"
+# A comma-decimal locale for the description's locale tests, in UTF-8 and in a
+# single-byte charset whose letters above 127 the character classes accept.
+source scripts/lib/locales.sh
+require_locales "de_DE.UTF-8 UTF-8" "de_DE ISO-8859-1"
 
 jobs=$(nproc)
 

@@ -1,0 +1,164 @@
+// Debian's lv2file renders a stereo 32-bit float file through each bundle; the
+// result must equal, bit for bit, the engine's output for the same input
+// computed here, the way the plug-in sees it: prepared at the file's rate, the
+// controls set before the first block, then blocks of lv2file's size with
+// flush-to-zero and denormals-are-zero on, as run sets them.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stdlib.h>
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Duskhaven.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kFrames = 20000;  // not a multiple of the odd block size
+constexpr float kDecay = 0.97f;
+constexpr float kRoomSize = 2.5f;
+constexpr float kTailLevel = 0.6f;
+const char kControls[] = "-p Decay:0.97 -p Roomsize:2.5 -p Tail_level:0.6";
+
+struct Stereo {
+    std::vector<float> left, right;
+};
+
+// Bursts of noise, a full-scale impulse, a quiet sine and a long silence in
+// which the tail decays into the subnormal range.
+Stereo testSignal() {
+    Stereo s{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    uint32_t noise = 12345;
+    for (int j = 0; j < kFrames; ++j) {
+        noise = noise * 1664525u + 1013904223u;
+        const float white = static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f;
+        s.left[j] = j < 2000 ? white * 0.9f : (j == 4000 ? 1.0f : 0.0f);
+        s.right[j] = j < 6000 ? 0.3f * static_cast<float>(std::sin(0.01 * j)) : (j == 6000 ? -1.0f : 0.0f);
+    }
+    return s;
+}
+
+Stereo reference(const Stereo& in, int blockSize) {
+    auto engine = std::make_unique<Duskhaven>();
+    engine->prepare(kRate);
+    engine->decay = kDecay;
+    engine->roomSize = kRoomSize;
+    engine->tailLevel = kTailLevel;
+    Stereo out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    const unsigned savedCsr = _mm_getcsr();
+    _mm_setcsr(savedCsr | 0x8040);
+    for (int offset = 0; offset < kFrames; offset += blockSize) {
+        const float* inputs[] = {in.left.data() + offset, in.right.data() + offset};
+        float* outputs[] = {out.left.data() + offset, out.right.data() + offset};
+        engine->process(std::min(blockSize, kFrames - offset), inputs, outputs);
+    }
+    _mm_setcsr(savedCsr);
+    return out;
+}
+
+void writeWav(const std::string& path, const Stereo& s) {
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    std::vector<float> interleaved(2 * kFrames);
+    for (int j = 0; j < kFrames; ++j) {
+        interleaved[2 * j] = s.left[j];
+        interleaved[2 * j + 1] = s.right[j];
+    }
+    EXPECT_EQ(sf_writef_float(file, interleaved.data(), kFrames), kFrames);
+    sf_close(file);
+}
+
+void readWav(const std::string& path, Stereo& s) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.samplerate, kRate);
+    EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_FLOAT);
+    ASSERT_EQ(info.frames, kFrames);
+    std::vector<float> interleaved(2 * kFrames);
+    EXPECT_EQ(sf_readf_float(file, interleaved.data(), kFrames), kFrames);
+    sf_close(file);
+    s = Stereo{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    for (int j = 0; j < kFrames; ++j) {
+        s.left[j] = interleaved[2 * j];
+        s.right[j] = interleaved[2 * j + 1];
+    }
+}
+
+// The index of the first sample whose bits differ, or -1.
+int firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    for (size_t j = 0; j < a.size(); ++j) {
+        if (std::memcmp(&a[j], &b[j], sizeof(float)) != 0) return static_cast<int>(j);
+    }
+    return -1;
+}
+
+struct RenderCase {
+    const char* name;
+    const char* lv2Dir;
+    int blockSize;
+};
+
+void PrintTo(const RenderCase& c, std::ostream* out) { *out << c.name; }
+
+class Lv2fileRender : public ::testing::TestWithParam<RenderCase> {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/duskhaven-lv2file-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(scratch_); }
+
+    std::string scratch_;
+};
+
+TEST_P(Lv2fileRender, EqualsTheEngineBitForBit) {
+    const RenderCase& c = GetParam();
+    const Stereo input = testSignal();
+    const std::string inPath = scratch_ + "/in.wav";
+    const std::string outPath = scratch_ + "/out.wav";
+    writeWav(inPath, input);
+
+    // In the sanitizer build the host needs the ASan runtime preloaded to load
+    // the instrumented module; its own leaks are not checked.
+    const std::string preload = DUSKHAVEN_HOST_PRELOAD;
+    const std::string hostEnv =
+        preload.empty() ? "" : "LD_PRELOAD='" + preload + "' ASAN_OPTIONS=detect_leaks=0 ";
+    const std::string command = "LV2_PATH='" + std::string(c.lv2Dir) + "' " + hostEnv + "lv2file -b " +
+                                std::to_string(c.blockSize) + " " + kControls + " -i '" + inPath + "' -o '" +
+                                outPath + "' '" + DUSKHAVEN_PLUGIN_URI_FOR_TESTS + "' > '" + scratch_ +
+                                "/lv2file.log' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    Stereo rendered;
+    ASSERT_NO_FATAL_FAILURE(readWav(outPath, rendered));
+    const Stereo expected = reference(input, c.blockSize);
+    EXPECT_EQ(firstDifference(rendered.left, expected.left), -1);
+    EXPECT_EQ(firstDifference(rendered.right, expected.right), -1);
+    // Not a pass-through or silence: the reverb is audible in the long silence.
+    EXPECT_NE(rendered.left[kFrames - 5000], 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, Lv2fileRender,
+                         ::testing::Values(RenderCase{"StaticBlock1", DUSKHAVEN_STATIC_LV2_DIR, 1},
+                                           RenderCase{"StaticBlock333", DUSKHAVEN_STATIC_LV2_DIR, 333},
+                                           RenderCase{"DynamicBlock1", DUSKHAVEN_DYNAMIC_LV2_DIR, 1},
+                                           RenderCase{"DynamicBlock333", DUSKHAVEN_DYNAMIC_LV2_DIR, 333}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

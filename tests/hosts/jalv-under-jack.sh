@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# jalv-under-jack.sh LV2_DIR URI
+# Runs the plug-in in jalv (the console host) under a JACK server with the
+# dummy backend for a few seconds and changes a control while it runs. The
+# server has a name of its own, so parallel runs never share one, and is
+# stopped by its process id.
+set -euo pipefail
+source "$(dirname "$0")/host-tool.sh"
+lv2_dir=$1
+uri=$2
+scratch=$(mktemp -d)
+export JACK_DEFAULT_SERVER="duskhaven-$$-$RANDOM"
+export JACK_NO_AUDIO_RESERVATION=1
+jackd_pid=""
+stop_server() {
+    if [ -n "$jackd_pid" ]; then
+        kill "$jackd_pid" 2>/dev/null || true
+        wait "$jackd_pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap stop_server EXIT
+
+jackd --no-realtime -d dummy -r 48000 -p 256 >"$scratch/jackd.log" 2>&1 &
+jackd_pid=$!
+# jack_wait -w gives up when it connects while the server is still starting,
+# so the server is polled instead, for ten seconds at most.
+for attempt in $(seq 50); do
+    jack_wait -c 2>/dev/null | grep -qx 'running' && break
+    if [ "$attempt" -eq 50 ] || ! kill -0 "$jackd_pid" 2>/dev/null; then
+        echo "the JACK server did not come up:"; cat "$scratch/jackd.log"
+        exit 1
+    fi
+    sleep 0.2
+done
+
+# jalv reads commands from standard input and quits at its end.
+client="duskhaven-jalv"
+{
+    sleep 1
+    jack_lsp >"$scratch/ports.txt"
+    echo "set Decay 0.97"
+    sleep 1
+    echo "Tail_level = 0.5"
+    sleep 1
+    echo "controls"
+    sleep 0.5
+} | LV2_PATH=$lv2_dir host_tool jalv -x -n "$client" "$uri" >"$scratch/jalv.log" 2>&1 || {
+    echo "jalv failed:"; cat "$scratch/jalv.log"
+    exit 1
+}
+cat "$scratch/jalv.log"
+
+fail() { echo "$1"; exit 1; }
+for port in in0 in1 out0 out1; do
+    grep -qxF "$client:$port" "$scratch/ports.txt" || fail "no JACK port $client:$port while jalv ran"
+done
+# The control listing after the changes holds both new values.
+listing=$(awk '/> Decay = /{found=1} found' "$scratch/jalv.log")
+grep -q 'Decay = 0.970000' <<<"$listing" || fail "Decay was not changed"
+grep -q 'Tail_level = 0.500000' <<<"$listing" || fail "Tail_level was not changed"
+if grep -qiE 'error|fail' "$scratch/jalv.log"; then fail "jalv reported an error"; fi

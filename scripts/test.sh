@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
-require_packages "${BUILD_PACKAGES[@]}" "${HOST_PACKAGES[@]}" "${BENCH_BUILD_PACKAGES[@]}"
+require_packages "${BUILD_PACKAGES[@]}" "${HOST_PACKAGES[@]}" "${BENCH_BUILD_PACKAGES[@]}" "${PRODUCT_PACKAGES[@]}"
 # A comma-decimal locale for the description's locale tests, in UTF-8 and in a
 # single-byte charset whose letters above 127 the character classes accept.
 source scripts/lib/locales.sh

@@ -23,3 +23,5 @@ HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 sox libsndfile1-dev valgrind
 # reverbs it measures Duskhaven against.
 BENCH_BUILD_PACKAGES=(libbenchmark-dev)
 BENCH_PACKAGES=("${BENCH_BUILD_PACKAGES[@]}" lilv-utils mda-lv2 swh-lv2 calf-plugins invada-studio-plugins-lv2)
+# What the demo renders, measures and draws with, and the preset test reads with.
+PRODUCT_PACKAGES=(liblilv-dev libsndfile1-dev lv2file sordi sox gnuplot-nox)

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# Duskhaven heard and measured, in one command. Installs what is missing,
+# builds (Release, build/), installs the static bundle under build/demo-install/
+# and, with Debian's lv2file as the host, renders through every factory preset
+# a dry test phrase that it synthesises with sox, and an impulse. Leaves in
+# build/demo/ the sounds, a spectrogram and an envelope plot of each impulse
+# response, and prints a table of the presets with their measured RT60.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/packages.sh
+
+rate=48000
+out=build/demo
+meter=build/acoustics/decay_meter
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+step() { printf '==> %s\n' "$*"; }
+
+step "checking packages"
+require_packages "${BUILD_PACKAGES[@]}" "${PRODUCT_PACKAGES[@]}"
+
+step "building (Release, build/)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)"
+
+prefix=$PWD/build/demo-install
+step "installing the static bundle under $prefix"
+rm -rf "$prefix"
+cmake --install build --prefix "$prefix" >/dev/null
+bundle=$(find "$prefix" -type d -name Duskhaven.lv2)
+# lilv looks only here, so the host sees exactly the installed bundle.
+export LV2_PATH=${bundle%/*}
+uri=$(sed -n 's/^DUSKHAVEN_PLUGIN_URI:[A-Z]*=//p' build/CMakeCache.txt)
+
+# One line per preset of a presets file, in N-Triples order:
+# label, Decay, Roomsize, Tail_level, separated by tabs.
+preset_table() {
+    sordi -i turtle -o ntriples "$1" "file://$1" | awk '
+        function literal(o) { sub(/^"/, "", o); sub(/"[^"]*$/, "", o); return o }
+        {
+            subject = $1; predicate = $2
+            object = substr($0, length($1) + length($2) + 3); sub(/ \.$/, "", object)
+        }
+        predicate ~ /rdf-schema#label>$/ { label[subject] = literal(object); order[++n] = subject }
+        predicate ~ /lv2core#port>$/     { owner[object] = subject }
+        predicate ~ /lv2core#symbol>$/   { symbol[subject] = literal(object) }
+        predicate ~ /presets#value>$/    { value[subject] = literal(object) }
+        END {
+            for (port in owner) setting[owner[port], symbol[port]] = value[port]
+            for (i = 1; i <= n; ++i) {
+                p = order[i]
+                printf "%s\t%s\t%s\t%s\n", label[p], setting[p, "Decay"], setting[p, "Roomsize"], setting[p, "Tail_level"]
+            }
+        }'
+}
+
+# RT60 in seconds of the plug-in's longest comb alone (base length 3137, right
+# channel), once the controls have settled: its delay is
+# trunc(3137 × 2 × clamp(Roomsize, 0.1, 5)) + 1 samples and each pass round it
+# scales the echo by Decay, so it falls 60 dB after 3 × delay / -log10(Decay)
+# samples. The shorter combs die sooner, so the measured figure is lower.
+longest_comb_rt60() {
+    awk -v g="$1" -v r="$2" -v fs="$rate" 'BEGIN {
+        r = r < 0.1 ? 0.1 : (r > 5 ? 5 : r)
+        d = int(3137 * 2 * r) + 1
+        if (g >= 1) print "inf"; else printf "%.2f\n", 3 * d / (-log(g) / log(10)) / fs
+    }'
+}
+
+# A few plucked notes panned across the stereo field and a snare-like burst
+# of noise over a low thump, peaking at -18 dBFS as at a reverb send, after
+# 0.2 s of silence (the plug-in's controls glide into place after activation)
+# and followed by 6 s for the tail.
+# sox -R seeds its noise generator, so every run renders the same phrase.
+make_phrase() {
+    local target=$1 parts=() start note pan
+    local -a notes=("0.00 E3 1v0.9,1v0.5" "0.35 B3 1v0.7,1v0.7" "0.70 E4 1v0.5,1v0.9" "1.05 G#4 1v0.8,1v0.6"
+                    "2.10 B4 1v0.6,1v0.8")
+    for entry in "${notes[@]}"; do
+        read -r start note pan <<<"$entry"
+        sox -R -n -r "$rate" -c 2 "$work/note-$note.wav" synth 1.4 pluck "$note" fade q 0 1.4 1.0 \
+            remix "${pan%,*}" "${pan#*,}" pad "$start"
+        parts+=("$work/note-$note.wav")
+    done
+    sox -R -n -r "$rate" -c 2 "$work/snare-noise.wav" synth 0.18 whitenoise vol 0.5 highpass 400 fade q 0.001 0.18 0.17 pad 1.6
+    sox -R -n -r "$rate" -c 2 "$work/snare-body.wav" synth 0.09 sine 185 fade q 0.001 0.09 0.08 pad 1.6
+    parts+=("$work/snare-noise.wav" "$work/snare-body.wav")
+    sox -R -m "${parts[@]}" -r "$rate" -c 2 -b 32 -e float "$target" gain -n -18 pad 0.2 6
+}
+
+# One stereo frame of 0.125 (-18 dBFS, exact in binary) on both channels after
+# 0.5 s of silence, then silence for the tail.
+make_impulse() {
+    local target=$1 seconds=$2
+    printf '\x00\x00\x00\x3e\x00\x00\x00\x3e' >"$work/frame.f32"
+    sox -t raw -r "$rate" -c 2 -e float -b 32 "$work/frame.f32" -b 32 -e float "$target" pad 0.5 "$seconds"
+}
+
+render() {
+    local label=$1 input=$2 output=$3
+    if ! lv2file -i "$input" -o "$output" -P "$label" "$uri" >"$work/lv2file.log" 2>&1; then
+        cat "$work/lv2file.log" >&2
+        return 1
+    fi
+}
+
+plot_envelope() {
+    local curves=$1 png=$2 label=$3 rt60=$4 shown=$5
+    gnuplot <<EOF
+set terminal pngcairo size 900,420 font ",10"
+set output "$png"
+stats "$curves" using 2 nooutput
+peak = STATS_max
+set title "Duskhaven, preset \"$label\": impulse response at $rate Hz, RT60 $rt60 s"
+set xlabel "time after the impulse (s)"
+set ylabel "level (dB)"
+set xrange [0:$shown]
+set yrange [-90:5]
+set grid
+set key top right
+plot "$curves" using 1:(\$2 - peak) with lines lw 1 lc rgb "#9db4d0" title "short-time level, 50 ms windows (re its peak)", \
+     "" using 1:3 with lines lw 2 lc rgb "#1f4e89" title "energy decay curve (Schroeder)", \
+     "" using 1:4 with lines lw 1 dt 2 lc rgb "#c0392b" title "T20 fit (-5 to -25 dB), extended to -60 dB"
+EOF
+}
+
+rm -rf "$out"
+mkdir -p "$out"
+step "synthesising the dry test phrase"
+make_phrase "$out/dry-phrase.wav"
+
+# Shortest tail first.
+presets=$(preset_table "$bundle/presets.ttl" | while IFS=$'\t' read -r label decay room tail; do
+    printf '%s\t%s\t%s\t%s\t%s\n' "$(longest_comb_rt60 "$decay" "$room")" "$label" "$decay" "$room" "$tail"
+done | sort -g)
+count=$(wc -l <<<"$presets")
+
+rows=()
+index=0
+while IFS=$'\t' read -r predicted label decay room tail; do
+    index=$((index + 1))
+    slug=$(tr 'A-Z ' 'a-z-' <<<"$label")
+    # Long enough for the decay to fall well past the -25 dB end of the fit.
+    ir_seconds=$(awk -v p="$predicted" 'BEGIN { s = p == "inf" ? 60 : int(0.75 * p) + 2; print (s < 3 ? 3 : (s > 60 ? 60 : s)) }')
+
+    step "[$index/$count] $label: rendering the phrase"
+    render "$label" "$out/dry-phrase.wav" "$out/$slug.phrase.wav"
+
+    step "[$index/$count] $label: rendering and measuring the impulse response ($ir_seconds s)"
+    make_impulse "$work/impulse.wav" "$ir_seconds"
+    render "$label" "$work/impulse.wav" "$out/$slug.impulse.wav"
+    status=0
+    measured=$("$meter" "$out/$slug.impulse.wav" "$out/$slug.curves.dat") || status=$?
+    [ "$status" -le 2 ] || exit "$status"
+    rt60=$(awk '$1 == "rt60_s" { print $2 }' <<<"$measured")
+    ir_peak=$(awk '$1 == "peak_dbfs" { print $2 }' <<<"$measured")
+    phrase_peak=$(sox -V1 "$out/$slug.phrase.wav" -n stats 2>&1 | awk '/^Pk lev dB/ { printf "%.2f", $4 }')
+
+    step "[$index/$count] $label: drawing the spectrogram and the envelope"
+    shown=$(awk -v r="$rt60" -v s="$ir_seconds" 'BEGIN { t = r == "-" ? s : 1.2 * r + 0.2; print (t > s ? s : (t < 1 ? 1 : t)) }')
+    sox -V1 "$out/$slug.impulse.wav" -n remix - trim 0.45 "$shown" gain -n \
+        spectrogram -x 900 -y 300 -Z -40 -z 70 -t "Duskhaven, preset \"$label\": impulse response" \
+        -c "RT60 $rt60 s at $rate Hz; from 50 ms before the impulse; level re the loudest point" -o "$out/$slug.spectrogram.png"
+    plot_envelope "$out/$slug.curves.dat" "$out/$slug.envelope.png" "$label" "$rt60" "$shown"
+
+    rows+=("$(printf '%-13s %6s %9s %11s %9s %13s %12s %9s  %s' "$label" "$decay" "$room" "$tail" "$rt60" "$predicted" \
+        "$phrase_peak" "$ir_peak" "$out/$slug.{phrase.wav,impulse.wav,spectrogram.png,envelope.png}")")
+done <<<"$presets"
+
+echo
+echo "Factory presets at $rate Hz (RT60: T20 of the impulse response's energy decay curve; the"
+echo "longest-comb figure is what that comb alone gives; peaks in dBFS, the impulse at -18 dBFS):"
+echo
+printf '%-13s %6s %9s %11s %9s %13s %12s %9s  %s\n' "preset" "Decay" "Roomsize" "Tail level" "RT60 (s)" \
+    "longest comb" "phrase peak" "IR peak" "files"
+printf '%s\n' "${rows[@]}"
+echo
+echo "Dry phrase: $out/dry-phrase.wav; bundle used: $bundle"

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
+
+#include "tests/support/UridMap.h"
+
+// The built static bundle read the way hosts read it, through lilv: the
+// presets found from the manifest, loaded from presets.ttl, checked against
+// the ranges of the plug-in's own port description.
+namespace {
+
+constexpr const char* kPresetClass = "http://lv2plug.in/ns/ext/presets#Preset";
+constexpr const char* kLabel = "http://www.w3.org/2000/01/rdf-schema#label";
+constexpr const char* kType = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type";
+
+struct Range {
+    float minimum;
+    float maximum;
+};
+
+struct Preset {
+    std::string uri;
+    std::string label;
+    std::map<std::string, float> values;  // by port symbol
+};
+
+class BundlePresets : public testing::Test {
+protected:
+    void SetUp() override {
+        LilvNode* bundle = lilv_new_file_uri(world_, nullptr, DUSKHAVEN_STATIC_BUNDLE);
+        lilv_world_load_bundle(world_, bundle);
+        lilv_node_free(bundle);
+        // Only manifest.ttl is read so far: what a host knows before it asks
+        // about this plug-in.
+        declaredInManifest_ = presetsKnownToTheWorld();
+        LilvNode* uri = lilv_new_uri(world_, DUSKHAVEN_PLUGIN_URI_FOR_TESTS);
+        plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
+        lilv_node_free(uri);
+        ASSERT_NE(plugin_, nullptr);
+    }
+    size_t declaredInManifest_ = 0;
+
+    void TearDown() override { lilv_world_free(world_); }
+
+    std::map<std::string, Range> controlRanges() const {
+        const uint32_t ports = lilv_plugin_get_num_ports(plugin_);
+        std::vector<float> minimum(ports), maximum(ports);
+        lilv_plugin_get_port_ranges_float(plugin_, minimum.data(), maximum.data(), nullptr);
+        LilvNode* control = lilv_new_uri(world_, LV2_CORE__ControlPort);
+        LilvNode* input = lilv_new_uri(world_, LV2_CORE__InputPort);
+        std::map<std::string, Range> ranges;
+        for (uint32_t i = 0; i < ports; ++i) {
+            const LilvPort* port = lilv_plugin_get_port_by_index(plugin_, i);
+            if (!lilv_port_is_a(plugin_, port, control) || !lilv_port_is_a(plugin_, port, input)) continue;
+            ranges[lilv_node_as_string(lilv_port_get_symbol(plugin_, port))] = {minimum[i], maximum[i]};
+        }
+        lilv_node_free(control);
+        lilv_node_free(input);
+        return ranges;
+    }
+
+    // The presets the manifest relates to the plug-in, each loaded from the
+    // files it names and applied as a host applies it: as a state.
+    std::vector<Preset> presets() {
+        LilvNode* presetClass = lilv_new_uri(world_, kPresetClass);
+        LilvNode* label = lilv_new_uri(world_, kLabel);
+        LilvNodes* related = lilv_plugin_get_related(plugin_, presetClass);
+        std::vector<Preset> found;
+        LILV_FOREACH (nodes, i, related) {
+            const LilvNode* node = lilv_nodes_get(related, i);
+            EXPECT_GE(lilv_world_load_resource(world_, node), 0);
+            Preset preset{lilv_node_as_uri(node), "", {}};
+            if (LilvNode* name = lilv_world_get(world_, node, label, nullptr)) {
+                preset.label = lilv_node_as_string(name);
+                lilv_node_free(name);
+            }
+            auto* map = static_cast<LV2_URID_Map*>(map_.feature()->data);
+            LilvState* state = lilv_state_new_from_world(world_, map, node);
+            EXPECT_NE(state, nullptr) << preset.uri;
+            if (state) {
+                Collector collector{&preset, map_.map(LV2_ATOM__Float)};
+                lilv_state_emit_port_values(state, collectValue, &collector);
+                lilv_state_free(state);
+            }
+            found.push_back(preset);
+        }
+        lilv_nodes_free(related);
+        lilv_node_free(label);
+        lilv_node_free(presetClass);
+        return found;
+    }
+
+    size_t presetsKnownToTheWorld() {
+        LilvNode* type = lilv_new_uri(world_, kType);
+        LilvNode* presetClass = lilv_new_uri(world_, kPresetClass);
+        LilvNodes* all = lilv_world_find_nodes(world_, nullptr, type, presetClass);
+        const size_t count = lilv_nodes_size(all);
+        lilv_nodes_free(all);
+        lilv_node_free(presetClass);
+        lilv_node_free(type);
+        return count;
+    }
+
+private:
+    struct Collector {
+        Preset* preset;
+        LV2_URID floatType;
+    };
+
+    // A value of any other type than the float a control port takes is left
+    // out, and the preset then fails for leaving that control unset.
+    static void collectValue(const char* symbol, void* data, const void* value, uint32_t size, uint32_t type) {
+        auto* collector = static_cast<Collector*>(data);
+        if (type == collector->floatType && size == sizeof(float)) {
+            collector->preset->values[symbol] = *static_cast<const float*>(value);
+        }
+    }
+
+    LilvWorld* world_ = lilv_world_new();
+    const LilvPlugin* plugin_ = nullptr;
+    UridMap map_;
+};
+
+}  // namespace
+
+TEST_F(BundlePresets, EveryPresetSetsEveryControlInsideItsDeclaredRange) {
+    const std::map<std::string, Range> ranges = controlRanges();
+    ASSERT_EQ(ranges.size(), 3u);
+    const std::vector<Preset> all = presets();
+    ASSERT_GE(all.size(), 5u);
+    for (const Preset& preset : all) {
+        EXPECT_EQ(preset.values.size(), ranges.size()) << preset.uri << " sets a control the plug-in does not have";
+        for (const auto& [symbol, range] : ranges) {
+            const auto value = preset.values.find(symbol);
+            ASSERT_NE(value, preset.values.end()) << preset.uri << " leaves " << symbol << " unset";
+            EXPECT_GE(value->second, range.minimum) << preset.uri << " " << symbol;
+            EXPECT_LE(value->second, range.maximum) << preset.uri << " " << symbol;
+        }
+    }
+}
+
+TEST_F(BundlePresets, EachIsADistinctSettingWithItsOwnName) {
+    std::set<std::string> labels;
+    std::set<std::map<std::string, float>> settings;
+    for (const Preset& preset : presets()) {
+        EXPECT_FALSE(preset.label.empty()) << preset.uri;
+        EXPECT_TRUE(labels.insert(preset.label).second) << preset.label << " twice";
+        EXPECT_TRUE(settings.insert(preset.values).second) << preset.label << " repeats another preset";
+    }
+}
+
+// A preset written in presets.ttl but not declared in the manifest stays
+// invisible to a host that lists presets from the manifests alone.
+TEST_F(BundlePresets, ManifestDeclaresEveryPresetOfThePresetsFile) {
+    const size_t loaded = presets().size();
+    EXPECT_EQ(presetsKnownToTheWorld(), loaded);
+    EXPECT_EQ(declaredInManifest_, loaded);
+}

@@ -18,3 +18,5 @@ require_packages() {
 BUILD_PACKAGES=(cmake make g++ pkg-config lv2-dev googletest libgtest-dev)
 # The real LV2 hosts and tools that the tests load the plug-in into.
 HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 sox libsndfile1-dev valgrind locales)
+# libFuzzer and the sanitizers with clang, for scripts/fuzz.sh.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -66,10 +66,6 @@ void Duskhaven::resetState(int rate) {
     std::memset(ringL301, 0, sizeof ringL301);
 }
 
-void Duskhaven::process(int count, const float* const* inputs, float* const* outputs) {
-    processPlain(count, inputs, outputs);
-}
-
 void Duskhaven::processPlain(int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
     const float decayInput = decay * 0.001f;

@@ -38,6 +38,13 @@ public:
     int outputChannelRate(int channel) override;
     void resetState(int sampleRate) override;
 
+    // process runs the block loop built for the widest of these that the
+    // processor supports; processWith picks one (where supported, else SSE2).
+    // Every kernel gives the bits of processPlain.
+    enum class Kernel { Sse2, Avx2 };
+    static bool kernelSupported(Kernel kernel);
+    void processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs);
+
     // The reference form of process: one sample at a time, exactly in the
     // specified operation order. Any faster form must match it to the bit.
     void processPlain(int count, const float* const* inputs, float* const* outputs);

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
-require_packages "${BUILD_PACKAGES[@]}" "${HOST_PACKAGES[@]}"
+require_packages "${BUILD_PACKAGES[@]}" "${HOST_PACKAGES[@]}" "${BENCH_BUILD_PACKAGES[@]}"
 
 jobs=$(nproc)
 

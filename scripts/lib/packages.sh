@@ -18,5 +18,10 @@ require_packages() {
 BUILD_PACKAGES=(cmake make g++ pkg-config lv2-dev googletest libgtest-dev)
 # The real LV2 hosts and tools that the tests load the plug-in into.
 HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 sox libsndfile1-dev valgrind locales)
+# The benchmark program, built by every build so that it never rots. What
+# scripts/bench.sh needs on top:  lilv's lv2bench and the peer
+# reverbs it measures Duskhaven against.
+BENCH_BUILD_PACKAGES=(libbenchmark-dev)
+BENCH_PACKAGES=("${BENCH_BUILD_PACKAGES[@]}" lilv-utils mda-lv2 swh-lv2 calf-plugins invada-studio-plugins-lv2)
 # libFuzzer and the sanitizers with clang, for scripts/fuzz.sh.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

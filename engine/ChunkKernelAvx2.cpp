@@ -1,0 +1,8 @@
+// Built with -mavx2 (and without -mfma): entered only after a runtime check.
+#include "engine/ChunkKernel.h"
+#include "engine/ChunkKernels.h"
+#include "engine/LanesAvx2.h"
+
+int processChunksAvx2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
+    return processChunks<LanesAvx2>(engine, count, inputs, outputs);
+}

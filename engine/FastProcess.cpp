@@ -1,0 +1,51 @@
+// Duskhaven::process: the chunked block loop where the buffers allow it, and
+// processPlain for what is left. Both give the same bits.
+#include <cstdint>
+
+#include "engine/ChunkKernels.h"
+#include "engine/Duskhaven.h"
+
+namespace {
+
+bool disjoint(const float* a, const float* b, int count) {
+    const auto first = reinterpret_cast<uintptr_t>(a);
+    const auto second = reinterpret_cast<uintptr_t>(b);
+    const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(float);
+    return first + bytes <= second || second + bytes <= first;
+}
+
+bool sameOrDisjoint(const float* a, const float* b, int count) { return a == b || disjoint(a, b, count); }
+
+// A chunk reads both inputs of its samples before it writes either output,
+// where processPlain reads and writes sample by sample, left before right.
+// The results agree when each output is its own channel's input or apart
+// from it, and apart from the other input and the other output.
+bool chunkOrderIsSafe(int count, const float* const* inputs, float* const* outputs) {
+    return sameOrDisjoint(outputs[0], inputs[0], count) && sameOrDisjoint(outputs[1], inputs[1], count) &&
+           disjoint(outputs[0], inputs[1], count) && disjoint(outputs[1], inputs[0], count) &&
+           disjoint(outputs[0], outputs[1], count);
+}
+
+}  // namespace
+
+bool Duskhaven::kernelSupported(Kernel kernel) {
+    return kernel == Kernel::Sse2 || __builtin_cpu_supports("avx2");
+}
+
+void Duskhaven::process(int count, const float* const* inputs, float* const* outputs) {
+    processWith(kernelSupported(Kernel::Avx2) ? Kernel::Avx2 : Kernel::Sse2, count, inputs, outputs);
+}
+
+void Duskhaven::processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs) {
+    if (count <= 0) return;
+    int done = 0;
+    if (chunkOrderIsSafe(count, inputs, outputs)) {
+        done = kernel == Kernel::Avx2 && kernelSupported(Kernel::Avx2)
+                   ? processChunksAvx2(*this, count, inputs, outputs)
+                   : processChunksSse2(*this, count, inputs, outputs);
+    }
+    if (done == count) return;
+    const float* const restIn[2] = {inputs[0] + done, inputs[1] + done};
+    float* const restOut[2] = {outputs[0] + done, outputs[1] + done};
+    processPlain(count - done, restIn, restOut);
+}

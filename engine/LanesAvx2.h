@@ -1,0 +1,41 @@
+#pragma once
+// Eight float lanes in AVX2, for the translation unit built with -mavx2 and
+// entered only after a runtime check. No fused multiply-add: each lane rounds
+// exactly as the scalar operation of the plain process.
+#include <immintrin.h>
+
+#include <cstdint>
+
+struct LanesAvx2 {
+    using F = __m256;
+    using I = __m256i;
+    static constexpr int kLanes = 8;
+
+    static F broadcast(float x) { return _mm256_set1_ps(x); }
+    static F load(const float* p) { return _mm256_loadu_ps(p); }
+    static void store(float* p, F v) { _mm256_storeu_ps(p, v); }
+    static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F add(F a, F b) { return _mm256_add_ps(a, b); }
+
+    // Non-finite lanes become +0, other lanes keep their bits.
+    static F finiteOrZero(F x) {
+        const I exponent = _mm256_set1_epi32(0x7f800000);
+        const I bits = _mm256_castps_si256(x);
+        const I nonFinite = _mm256_cmpeq_epi32(_mm256_and_si256(bits, exponent), exponent);
+        return _mm256_castsi256_ps(_mm256_andnot_si256(nonFinite, bits));
+    }
+
+    // Toward zero, as a static_cast of a float to int32_t.
+    static I truncate(F v) { return _mm256_cvttps_epi32(v); }
+    static I broadcastIndex(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
+    static I laneOffsets() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+    static I addIndex(I a, I b) { return _mm256_add_epi32(a, b); }
+    static I subIndex(I a, I b) { return _mm256_sub_epi32(a, b); }
+    static I andIndex(I a, I b) { return _mm256_and_si256(a, b); }
+    static uint32_t firstIndex(I v) { return static_cast<uint32_t>(_mm256_cvtsi256_si32(v)); }
+    static bool allLanesEqual(I v) {
+        const I first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(v));
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(v, first)) == -1;
+    }
+    static void storeIndex(uint32_t* p, I v) { _mm256_storeu_si256(reinterpret_cast<I*>(p), v); }
+};

@@ -1,0 +1,272 @@
+// Duskhaven::process against processPlain, the per-sample reference: the same
+// output bits and the same engine state after every block, for each kernel,
+// over long random schedules of block lengths, control values, inputs and
+// buffer layouts.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Duskhaven.h"
+
+namespace {
+
+using Kernel = Duskhaven::Kernel;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+uint32_t bitsOf(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// Field by field, so that a difference names the field that holds it.
+void expectSameState(const Duskhaven& fast, const Duskhaven& plain, const std::string& where) {
+#define DH_EXPECT_SAME_FIELD(field) \
+    EXPECT_EQ(0, std::memcmp(&fast.field, &plain.field, sizeof fast.field)) << #field << " differs " << where
+    DH_EXPECT_SAME_FIELD(ringL1723);
+    DH_EXPECT_SAME_FIELD(ringL2913);
+    DH_EXPECT_SAME_FIELD(ringL2600);
+    DH_EXPECT_SAME_FIELD(ringR2317);
+    DH_EXPECT_SAME_FIELD(ringR3137);
+    DH_EXPECT_SAME_FIELD(ringL1025);
+    DH_EXPECT_SAME_FIELD(ringR1317);
+    DH_EXPECT_SAME_FIELD(ringR461);
+    DH_EXPECT_SAME_FIELD(ringR506);
+    DH_EXPECT_SAME_FIELD(ringL301);
+    DH_EXPECT_SAME_FIELD(smoothDecay);
+    DH_EXPECT_SAME_FIELD(smoothRoom);
+    DH_EXPECT_SAME_FIELD(clampedRoom);
+    DH_EXPECT_SAME_FIELD(sumLeft);
+    DH_EXPECT_SAME_FIELD(dcLeft);
+    DH_EXPECT_SAME_FIELD(sumRight);
+    DH_EXPECT_SAME_FIELD(dcRight);
+    DH_EXPECT_SAME_FIELD(writeIndex);
+#undef DH_EXPECT_SAME_FIELD
+}
+
+// How the host hands over its buffers. Outputs may be the inputs, or overlap
+// them in ways a host should not use but that must still give the same bits.
+enum class Layout { Separate, InPlace, LeftInPlace, Crossed, SharedOutput, ShiftedOverlap, SharedInput };
+const Layout kLayouts[] = {Layout::Separate, Layout::InPlace,        Layout::LeftInPlace, Layout::Crossed,
+                           Layout::SharedOutput, Layout::ShiftedOverlap, Layout::SharedInput};
+
+// One host's buffers: a pool large enough for every layout, and the channel
+// pointers into it.
+class HostBuffers {
+public:
+    explicit HostBuffers(int capacity) : capacity_(capacity), pool_(4 * static_cast<size_t>(capacity) + 1) {}
+
+    void arrange(Layout layout, int count, const std::vector<float>& left, const std::vector<float>& right) {
+        float* a = pool_.data();
+        float* b = a + capacity_;
+        float* c = b + capacity_;
+        float* d = c + capacity_;
+        const float* inL = a;
+        const float* inR = b;
+        float* outL = c;
+        float* outR = d;
+        switch (layout) {
+        case Layout::Separate: break;
+        case Layout::InPlace: outL = a; outR = b; break;
+        case Layout::LeftInPlace: outL = a; break;
+        case Layout::Crossed: outL = b; outR = a; break;
+        case Layout::SharedOutput: outR = c; break;
+        case Layout::ShiftedOverlap: outL = a + 1; break;
+        case Layout::SharedInput: inR = a; break;
+        }
+        std::fill(pool_.begin(), pool_.end(), -7.0f);
+        std::copy(left.begin(), left.begin() + count, a);
+        if (inR != inL) std::copy(right.begin(), right.begin() + count, b);
+        inputs_[0] = inL;
+        inputs_[1] = inR;
+        outputs_[0] = outL;
+        outputs_[1] = outR;
+    }
+    const float* const* inputs() const { return inputs_; }
+    float* const* outputs() const { return outputs_; }
+    const std::vector<float>& pool() const { return pool_; }
+
+private:
+    int capacity_;
+    std::vector<float> pool_;
+    const float* inputs_[2] = {};
+    float* outputs_[2] = {};
+};
+
+// Inputs with the values that reach the corners: subnormals, infinities,
+// NaNs, signed zeros and samples far beyond full scale.
+class InputSource {
+public:
+    explicit InputSource(uint32_t seed) : random_(seed) {}
+
+    void fill(std::vector<float>& samples, int count) {
+        const int flavour = pick(0, 9);
+        std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+        for (int i = 0; i < count; ++i) {
+            float x = noise(random_);
+            if (flavour == 0) x = 0.0f;
+            if (flavour == 1) x *= 1e-40f;
+            if (flavour == 2) x *= 1e4f;
+            if (flavour == 3 && pick(0, 30) == 0) x = kSpecial[pick(0, 5)];
+            samples[i] = x;
+        }
+    }
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+    float controlValue() {
+        const float values[] = {0.81f, 0.8f, 0.1f, 1.0f, 0.01f, 5.0f, 0.0f, -0.5f, 7.0f, 1e6f, kNaN, kInf, -kInf};
+        if (pick(0, 2) == 0) return values[pick(0, sizeof values / sizeof values[0] - 1)];
+        return std::uniform_real_distribution<float>(0.0f, 5.5f)(random_);
+    }
+    std::mt19937& random() { return random_; }
+
+private:
+    static constexpr float kSpecial[6] = {kNaN, -kNaN, kInf, -kInf, -0.0f, 1e-45f};
+    std::mt19937 random_;
+};
+
+bool smoothingSettled(const Duskhaven& e) {
+    return bitsOf(e.smoothDecay[1] * 0.999f + e.decay * 0.001f) == bitsOf(e.smoothDecay[1]) &&
+           bitsOf(e.smoothRoom[1] * 0.999f + e.roomSize * 0.001f) == bitsOf(e.smoothRoom[1]);
+}
+
+struct Mode {
+    Kernel kernel;
+    bool flushDenormals;
+};
+
+class FastPathMatchesPlain : public testing::TestWithParam<Mode> {
+protected:
+    void SetUp() override {
+        if (!Duskhaven::kernelSupported(GetParam().kernel)) GTEST_SKIP() << "kernel not supported here";
+        savedCsr_ = _mm_getcsr();
+        if (GetParam().flushDenormals) _mm_setcsr(savedCsr_ | 0x8040);
+        fast_->prepare(48000);
+        plain_->prepare(48000);
+    }
+    void TearDown() override { _mm_setcsr(savedCsr_); }
+
+    void setControl(int which, float value) {
+        for (Duskhaven* e : {fast_.get(), plain_.get()}) (which == 0 ? e->decay : which == 1 ? e->roomSize : e->tailLevel) = value;
+    }
+
+    // One block through both engines, compared to the bit with its state.
+    void runBlock(int count, Layout layout, const std::string& where) {
+        const int used = count > 0 ? count : 0;
+        fastBuffers_.arrange(layout, used, left_, right_);
+        plainBuffers_.arrange(layout, used, left_, right_);
+        fast_->processWith(GetParam().kernel, count, fastBuffers_.inputs(), fastBuffers_.outputs());
+        plain_->processPlain(count, plainBuffers_.inputs(), plainBuffers_.outputs());
+        const auto& a = fastBuffers_.pool();
+        const auto& b = plainBuffers_.pool();
+        ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float))) << "buffers differ " << where;
+        expectSameState(*fast_, *plain_, where);
+    }
+
+    static constexpr int kCapacity = 5000;
+    std::unique_ptr<Duskhaven> fast_ = std::make_unique<Duskhaven>();
+    std::unique_ptr<Duskhaven> plain_ = std::make_unique<Duskhaven>();
+    HostBuffers fastBuffers_{kCapacity};
+    HostBuffers plainBuffers_{kCapacity};
+    std::vector<float> left_ = std::vector<float>(kCapacity);
+    std::vector<float> right_ = std::vector<float>(kCapacity);
+    unsigned savedCsr_ = 0;
+};
+
+// Blocks of every awkward length, controls changed between blocks (out of
+// range and non-finite included), every buffer layout, occasional prepares
+// and a write position near its wrap. Quiet stretches let the smoothing
+// settle, so the settled loop runs as well as the gliding one.
+TEST_P(FastPathMatchesPlain, OverRandomSchedules) {
+    const int lengths[] = {0, -1, -300, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 256, 257, 4096};
+    int settledBlocks = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        InputSource source(seed);
+        for (int episode = 0; episode < 40; ++episode) {
+            if (source.pick(0, 9) == 0) {
+                fast_->prepare(48000);
+                plain_->prepare(48000);
+                const uint32_t start = source.pick(0, 1) ? 0u : 0xffffffffu - static_cast<uint32_t>(source.pick(0, 5000));
+                fast_->writeIndex = plain_->writeIndex = start;
+            }
+            const int changes = source.pick(0, 3);
+            for (int c = 0; c < changes; ++c) setControl(source.pick(0, 2), source.controlValue());
+            // Mostly short episodes of glide; some long enough to settle.
+            const int blocks = source.pick(0, 4) == 0 ? 60 : source.pick(1, 12);
+            for (int block = 0; block < blocks; ++block) {
+                const int count = source.pick(0, 3) == 0 ? source.pick(1, kCapacity - 1)
+                                                         : lengths[source.pick(0, sizeof lengths / sizeof lengths[0] - 1)];
+                source.fill(left_, kCapacity);
+                source.fill(right_, kCapacity);
+                const Layout layout = kLayouts[source.pick(0, 6) < 3 ? 0 : source.pick(0, 6)];
+                if (smoothingSettled(*plain_)) ++settledBlocks;
+                runBlock(count, layout,
+                         "at seed " + std::to_string(seed) + " episode " + std::to_string(episode) + " block " +
+                             std::to_string(block) + " count " + std::to_string(count) + " layout " +
+                             std::to_string(static_cast<int>(layout)));
+                if (HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_GT(settledBlocks, 50) << "the schedules must reach the settled loop";
+}
+
+// Every layout from prepare on: the glide, the chunk boundaries and the ring
+// wrap, with a steady signal in each layout for long enough to settle.
+TEST_P(FastPathMatchesPlain, EveryLayoutThroughGlideAndSettling) {
+    InputSource source(99);
+    for (Layout layout : kLayouts) {
+        fast_->prepare(48000);
+        plain_->prepare(48000);
+        for (int block = 0; block < 40; ++block) {
+            source.fill(left_, kCapacity);
+            source.fill(right_, kCapacity);
+            runBlock(block % 2 ? 4096 : 1021, layout,
+                     "layout " + std::to_string(static_cast<int>(layout)) + " block " + std::to_string(block));
+            if (HasFailure()) return;
+        }
+        EXPECT_TRUE(smoothingSettled(*plain_));
+    }
+}
+
+std::string modeName(const testing::TestParamInfo<Mode>& info) {
+    return std::string(info.param.kernel == Kernel::Avx2 ? "Avx2" : "Sse2") +
+           (info.param.flushDenormals ? "FlushDenormals" : "KeepDenormals");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, FastPathMatchesPlain,
+                         testing::Values(Mode{Kernel::Sse2, true}, Mode{Kernel::Avx2, true},
+                                         Mode{Kernel::Sse2, false}, Mode{Kernel::Avx2, false}),
+                         modeName);
+
+// process itself takes the widest supported kernel; it must agree as well.
+TEST(FastPathDispatch, ProcessMatchesPlain) {
+    auto fast = std::make_unique<Duskhaven>();
+    auto plain = std::make_unique<Duskhaven>();
+    fast->prepare(44100);
+    plain->prepare(44100);
+    std::vector<float> in(3000), outFast(3000), outPlain(3000);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (int block = 0; block < 30; ++block) {
+        for (float& x : in) x = noise(random);
+        const float* inputs[2] = {in.data(), in.data()};
+        float* fastOut[2] = {outFast.data(), outFast.data() + 1500};
+        float* plainOut[2] = {outPlain.data(), outPlain.data() + 1500};
+        fast->process(1500, inputs, fastOut);
+        plain->processPlain(1500, inputs, plainOut);
+        ASSERT_EQ(0, std::memcmp(outFast.data(), outPlain.data(), outFast.size() * sizeof(float))) << block;
+    }
+    expectSameState(*fast, *plain, "after the run");
+}
+
+}  // namespace

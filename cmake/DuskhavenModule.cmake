@@ -10,7 +10,7 @@ function(duskhaven_add_module target engine_factory output_dir)
     LIBRARY_OUTPUT_DIRECTORY ${output_dir}
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/plugin/exports.map)
   target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/plugin/exports.map)
-  if(NOT DUSKHAVEN_SANITIZE)
+  if(NOT DUSKHAVEN_SANITIZE AND NOT DUSKHAVEN_THREAD_SANITIZE)
     # The sanitizer runtime lives in the host executable, so only the plain
     # build can insist that every symbol resolves inside the module.
     target_link_options(${target} PRIVATE -Wl,--no-undefined)

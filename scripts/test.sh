@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a plain
 # release build (build/) and with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-sanitize/), where any report fails the run.
+# (build-sanitize/), where any report fails the run. Then the concurrency test
+# under ThreadSanitizer (build-tsan/) and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -24,3 +25,13 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure --timeout 600 -j "$jobs"
+
+# Reliability: the concurrency test under ThreadSanitizer (its own build, as
+# TSan cannot share a process with ASan), then every fuzz target briefly.
+echo "==> thread sanitizer build"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKHAVEN_THREAD_SANITIZE=ON
+cmake --build build-tsan -j "$jobs" --target concurrency_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir build-tsan -R '^ConcurrentHost\.' --output-on-failure --no-tests=error
+echo "==> fuzzing, 30 s per target (scripts/fuzz.sh SECONDS for a long run)"
+scripts/fuzz.sh 30

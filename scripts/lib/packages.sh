@@ -25,3 +25,5 @@ BENCH_BUILD_PACKAGES=(libbenchmark-dev)
 BENCH_PACKAGES=("${BENCH_BUILD_PACKAGES[@]}" lilv-utils mda-lv2 swh-lv2 calf-plugins invada-studio-plugins-lv2)
 # What the demo renders, measures and draws with, and the preset test reads with.
 PRODUCT_PACKAGES=(liblilv-dev libsndfile1-dev lv2file sordi sox gnuplot-nox)
+# libFuzzer and the sanitizers with clang, for scripts/fuzz.sh.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -1,0 +1,49 @@
+// Finite input far beyond full scale. The sum of the five combs overflows to
+// infinity, the DC blocker's history becomes inf - inf = NaN, and the output
+// sits at +1.0 until the next activate: the same latch that non-finite input
+// samples caused before they were mended.
+//
+// Disabled until the engine bounds its input: run with
+//   torture_tests --gtest_also_run_disabled_tests --gtest_filter='*HugeFinite*'
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <ostream>
+#include <string>
+
+#include "tests/torture/ReverbPair.h"
+
+namespace {
+
+struct HugeCase {
+    const char* name;
+    float level;
+    size_t length;
+};
+
+void PrintTo(const HugeCase& c, std::ostream* os) { *os << c.name; }
+
+const HugeCase kCases[] = {
+    {"OneSampleAtFltMax", FLT_MAX, 1},
+    {"OneSampleAt1e38", 1e38f, 1},
+    // Each comb settles at 0.81 × 2e37 / 0.19, and five of them exceed FLT_MAX.
+    {"OneSecondAt2e37", 2e37f, 48'000},
+};
+
+class HugeFiniteInput : public ::testing::TestWithParam<HugeCase> {};
+
+TEST_P(HugeFiniteInput, DISABLED_LeavesATailThatDies) {
+    const size_t length = GetParam().length;
+    ReverbPair reverb;
+    ASSERT_TRUE(reverb.run(Stereo{std::vector<float>(length, GetParam().level), std::vector<float>(length, 0.0f)}));
+    const size_t second = 48'000;
+    Stereo output;
+    ASSERT_TRUE(reverb.run(Stereo{std::vector<float>(second), std::vector<float>(second)}, &output));
+    EXPECT_NE(output.left.back(), 1.0f) << "latched at +1.0 one second into silence";
+    EXPECT_TRUE(reverb.silenceUntilZero(4'000'000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HugeFiniteInput, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "tests/torture/ReverbPair.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <tuple>
+
+namespace {
+
+const uint32_t kBlockLengths[] = {1, 333, 64, 4096, 7, 1024};
+
+uint32_t bitsOf(float sample) {
+    uint32_t bits;
+    std::memcpy(&bits, &sample, sizeof bits);
+    return bits;
+}
+
+
+bool isZero(const float* samples, size_t count) {
+    return std::all_of(samples, samples + count, [](float s) { return (bitsOf(s) & 0x7FFFFFFFu) == 0; });
+}
+
+template <size_t N>
+bool isZero(const float (&samples)[N]) {
+    return isZero(samples, N);
+}
+
+// Every ring and history exactly zero. The output alone cannot tell: near
+// FLT_MIN the DC blocker flushes the differences of a still-circulating tail.
+bool isIdle(const Duskhaven& e) {
+    return isZero(e.ringL301) && isZero(e.ringL1025) && isZero(e.ringL1723) && isZero(e.ringL2913) &&
+           isZero(e.ringL2600) && isZero(e.ringR461) && isZero(e.ringR1317) && isZero(e.ringR2317) &&
+           isZero(e.ringR506) && isZero(e.ringR3137) && isZero(e.sumLeft) && isZero(e.dcLeft) &&
+           isZero(e.sumRight) && isZero(e.dcRight);
+}
+
+}  // namespace
+
+bool isCleanSample(float sample) {
+    const uint32_t magnitude = bitsOf(sample) & 0x7FFFFFFFu;
+    const bool subnormal = magnitude != 0 && magnitude < 0x00800000u;
+    return !subnormal && magnitude <= bitsOf(1.0f);
+}
+
+::testing::AssertionResult ReverbPair::run(const Stereo& input, Stereo* output) {
+    const size_t total = input.left.size();
+    Stereo a{std::vector<float>(total), std::vector<float>(total)};
+    Stereo b = a;
+    for (size_t start = 0; start < total;) {
+        const uint32_t length = static_cast<uint32_t>(
+            std::min<size_t>(kBlockLengths[nextLength_++ % std::size(kBlockLengths)], total - start));
+        inPlace_.run(&input.left[start], &input.right[start], length, &a.left[start], &a.right[start]);
+        separate_.run(&input.left[start], &input.right[start], length, &b.left[start], &b.right[start]);
+        start += length;
+    }
+    using Samples = std::tuple<float, float, const char*>;
+    for (size_t i = 0; i < total; ++i) {
+        for (const auto& [x, y, channel] : {Samples{a.left[i], b.left[i], "left"}, Samples{a.right[i], b.right[i], "right"}}) {
+            if (bitsOf(x) != bitsOf(y)) {
+                return ::testing::AssertionFailure() << channel << " sample " << i << ": in place " << x
+                                                     << ", separate " << y;
+            }
+            if (!isCleanSample(x)) {
+                return ::testing::AssertionFailure() << channel << " sample " << i << " is " << x << " (bits 0x"
+                                                     << std::hex << bitsOf(x) << ")";
+            }
+        }
+    }
+    if (output != nullptr) *output = std::move(a);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ReverbPair::silenceUntilZero(uint64_t budget) {
+    const size_t block = 1 << 14;
+    const Stereo silence{std::vector<float>(block), std::vector<float>(block)};
+    Stereo output;
+    for (uint64_t fed = 0; fed < budget; fed += block) {
+        if (auto result = run(silence, &output); !result) return result;
+        bool idle = true;
+        forEach([&](HostedReverb& reverb) { idle = idle && isIdle(reverb.engine()); });
+        if (!idle) continue;
+        // Nothing left in any ring or history: silence in, exact zeros out.
+        if (auto result = run(silence, &output); !result) return result;
+        if (!isZero(output.left.data(), block) || !isZero(output.right.data(), block)) {
+            return ::testing::AssertionFailure() << "idle after " << fed << " silent samples, yet sounding";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "still holding a tail after " << budget << " silent samples";
+}

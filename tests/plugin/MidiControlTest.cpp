@@ -98,6 +98,12 @@ TEST_F(MidiControlled, LeavesThePortAndItsCacheAlone) {
     EXPECT_EQ(host.state().portValues[0], 1.0f);
 }
 
+TEST_F(MidiControlled, AppliesEvenInABlockOfLengthZero) {
+    const AtomSequence sequence = controlChange(0xB0, 21, 127);
+    runWith(sequence.get(), 0);
+    EXPECT_EQ(zone(kUnit), 1.0f);
+}
+
 TEST_F(MidiControlled, LaterOfTwoMessagesWins) {
     AtomSequence upThenDown;
     upThenDown.event(midi, {0xB0, 7, 127});

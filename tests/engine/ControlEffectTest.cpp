@@ -48,4 +48,13 @@ TEST_P(ControlEffect, TailLevelAboveOneOrNaNActsAsOne) {
     }
 }
 
+// A NaN smoothed value clamps to the upper bound at once, as a huge value
+// does: feedback 1, delay scale 10, every ring position still defined.
+TEST_P(ControlEffect, NaNDecayOrRoomsizeActsAsTheUpperClamp) {
+    const Stereo input = noise(3000, 31);
+    EXPECT_TRUE(sameBits(runWith(&Duskhaven::decay, 1e30f, input), runWith(&Duskhaven::decay, std::nanf(""), input)));
+    EXPECT_TRUE(
+        sameBits(runWith(&Duskhaven::roomSize, 1e30f, input), runWith(&Duskhaven::roomSize, std::nanf(""), input)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ControlEffect, testing::ValuesIn(kProcessForms), processFormName);

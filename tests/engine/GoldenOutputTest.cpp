@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "tests/engine/EngineHarness.h"
 #include "tests/engine/GoldenSchedule.h"
 
@@ -22,12 +24,7 @@ Stereo goldenSignal(const uint32_t (&samples)[kGoldenSamples][2]) {
     return signal;
 }
 
-}  // namespace
-
-class GoldenOutput : public testing::TestWithParam<ProcessForm> {};
-
-TEST_P(GoldenOutput, MatchesTheCheckedInBitsUnderTheControlSchedule) {
-    const Stereo input = goldenSignal(kGoldenInput);
+Stereo processSchedule(ProcessFunction form, const Stereo& input) {
     Stereo output = silence(kGoldenSamples);
     auto engine = preparedEngine();
     int done = 0;
@@ -37,11 +34,30 @@ TEST_P(GoldenOutput, MatchesTheCheckedInBitsUnderTheControlSchedule) {
         engine->tailLevel = block.tailLevel;
         const float* inputs[] = {input.left.data() + done, input.right.data() + done};
         float* outputs[] = {output.left.data() + done, output.right.data() + done};
-        ((*engine).*GetParam().function)(block.length, inputs, outputs);
+        ((*engine).*form)(block.length, inputs, outputs);
         done += block.length;
     }
-    ASSERT_EQ(done, kGoldenSamples);
-    EXPECT_TRUE(sameBits(goldenSignal(kGoldenOutput), output));
+    EXPECT_EQ(done, kGoldenSamples);
+    return output;
+}
+
+}  // namespace
+
+class GoldenOutput : public testing::TestWithParam<ProcessForm> {};
+
+// The plug-in runs the engine with flush-to-zero and denormals-are-zero on;
+// the vector reaches no subnormal, so it holds with the modes off as well.
+TEST_P(GoldenOutput, MatchesTheCheckedInBitsUnderTheControlSchedule) {
+    const Stereo input = goldenSignal(kGoldenInput);
+    const Stereo expected = goldenSignal(kGoldenOutput);
+    const unsigned saved = _mm_getcsr();
+    for (unsigned modes : {0x8040u, 0u}) {
+        SCOPED_TRACE(modes != 0 ? "flush-to-zero and denormals-are-zero" : "IEEE subnormals");
+        _mm_setcsr((saved & ~0x8040u) | modes);
+        const Stereo output = processSchedule(GetParam().function, input);
+        _mm_setcsr(saved);
+        EXPECT_TRUE(sameBits(expected, output));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, GoldenOutput, testing::ValuesIn(kProcessForms), processFormName);

@@ -1,0 +1,7 @@
+#include "tests/plugin/RealTimeWorkload.h"
+#include "tests/support/HostModule.h"
+
+const LV2_Descriptor* realTimeDescriptor() {
+    static const HostModule module;
+    return module.descriptor();
+}

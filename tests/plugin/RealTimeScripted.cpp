@@ -1,0 +1,15 @@
+#include "tests/plugin/RealTimeWorkload.h"
+#include "tests/plugin/ScriptedPlugin.h"
+
+const LV2_Descriptor* realTimeDescriptor() {
+    EngineScript script;
+    script.controls = {
+        {KIND_GROUP_A, "g"},
+        {KIND_RANGE_A, "level", 1.0f, -2.0f, 6.0f, 0, {{"midi", "ctrl 7"}}},
+        {KIND_TOGGLE_A, "switch", 0, 0, 0, 0, {{"midi", "ctrl 20"}}},
+        {KIND_METER_B, "peak", 0, 0, 1},
+        {KIND_RANGE_C, "unit", 0.5f, 0, 1, 0, {{"midi", "ctrl 21"}}},
+        {KIND_GROUP_END, nullptr},
+    };
+    return scriptedDescriptor(script);
+}

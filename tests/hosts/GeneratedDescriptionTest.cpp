@@ -3,21 +3,13 @@
 // itself, or hosts of the two kinds would see different plug-ins.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/FileText.h"
 #include "tests/support/HostModule.h"
 #include "tests/support/ManifestHandle.h"
 
 namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 TEST(GeneratedDescription, EqualsWhatEachBundlesLibraryWrites) {
     const std::string generated = fileText(DUSKHAVEN_STATIC_BUNDLE "/Duskhaven.ttl");

@@ -2,12 +2,28 @@
 # jalv-under-jack.sh LV2_DIR URI
 # Runs the plug-in in jalv (the console host) under a JACK server with the
 # dummy backend for a few seconds and changes a control while it runs. The
-# server has a name of its own, so parallel runs never share one, and is
-# stopped by its process id.
+# server has a name of its own and is stopped by its process id.
+#
+# JACK keeps a machine-wide registry and its sockets in /dev/shm, where
+# servers started at the same moment (parallel tests, other checkouts) can
+# wedge each other. So the test runs in IPC and mount namespaces of its own
+# with a private /dev/shm; where namespaces cannot be made (not root), runs
+# take a machine-wide lock in turn. Every JACK call has a time limit.
 set -euo pipefail
+if [ -z "${DUSKHAVEN_JACK_ISOLATED:-}" ] && unshare --ipc --mount true 2>/dev/null; then
+    exec env DUSKHAVEN_JACK_ISOLATED=1 unshare --ipc --mount --propagation private "$0" "$@"
+fi
+if [ -n "${DUSKHAVEN_JACK_ISOLATED:-}" ]; then
+    mount -t tmpfs -o size=1g tmpfs /dev/shm
+else
+    exec 9>/tmp/duskhaven-jack-tests.lock
+    flock -w 300 9 || { echo "another JACK test held the lock for five minutes"; exit 1; }
+fi
+
 source "$(dirname "$0")/host-tool.sh"
 lv2_dir=$1
 uri=$2
+
 scratch=$(mktemp -d)
 export JACK_DEFAULT_SERVER="duskhaven-$$-$RANDOM"
 export JACK_NO_AUDIO_RESERVATION=1
@@ -15,6 +31,8 @@ jackd_pid=""
 stop_server() {
     if [ -n "$jackd_pid" ]; then
         kill "$jackd_pid" 2>/dev/null || true
+        for _ in $(seq 25); do kill -0 "$jackd_pid" 2>/dev/null || break; sleep 0.2; done
+        kill -KILL "$jackd_pid" 2>/dev/null || true
         wait "$jackd_pid" 2>/dev/null || true
     fi
     rm -rf "$scratch"
@@ -26,7 +44,7 @@ jackd_pid=$!
 # jack_wait -w gives up when it connects while the server is still starting,
 # so the server is polled instead, for ten seconds at most.
 for attempt in $(seq 50); do
-    jack_wait -c 2>/dev/null | grep -qx 'running' && break
+    timeout 5 jack_wait -c 2>/dev/null | grep -qx 'running' && break
     if [ "$attempt" -eq 50 ] || ! kill -0 "$jackd_pid" 2>/dev/null; then
         echo "the JACK server did not come up:"; cat "$scratch/jackd.log"
         exit 1
@@ -37,10 +55,9 @@ done
 # jalv reads commands from standard input and quits at its end.
 client="duskhaven-jalv"
 {
-    # A client can be refused while another server starts up: ask again.
-    for attempt in $(seq 10); do
+    for _ in $(seq 10); do
         sleep 0.3
-        jack_lsp >"$scratch/ports.txt" 2>/dev/null && grep -qxF "$client:out1" "$scratch/ports.txt" && break
+        timeout 5 jack_lsp >"$scratch/ports.txt" 2>/dev/null && grep -qxF "$client:out1" "$scratch/ports.txt" && break
     done
     echo "set Decay 0.97"
     sleep 1
@@ -48,7 +65,7 @@ client="duskhaven-jalv"
     sleep 1
     echo "controls"
     sleep 0.5
-} | LV2_PATH=$lv2_dir host_tool jalv -x -n "$client" "$uri" >"$scratch/jalv.log" 2>&1 || {
+} | LV2_PATH=$lv2_dir host_tool timeout 30 jalv -x -n "$client" "$uri" >"$scratch/jalv.log" 2>&1 || {
     echo "jalv failed:"; cat "$scratch/jalv.log"
     exit 1
 }

@@ -2,10 +2,9 @@
 // dynamic-manifest entry points.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/FileText.h"
 #include "tests/support/HostModule.h"
 #include "tests/support/LocaleScope.h"
 #include "tests/support/ManifestHandle.h"
@@ -15,13 +14,6 @@
 #endif
 
 namespace {
-
-std::string fileText(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string shippedDocument() {
     HostModule module;

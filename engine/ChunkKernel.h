@@ -167,7 +167,10 @@ struct OutputHistory {
 };
 
 // Stage 3: the two DC blockers, the serial part of the whole loop.
-inline void dcStage(OutputHistory& h, const float* sumLeft, const float* sumRight, float* outLeft, float* outRight) {
+// Taken and returned by value, so the histories stay in registers and the
+// chain never passes through memory.
+inline OutputHistory dcStage(OutputHistory h, const float* sumLeft, const float* sumRight, float* outLeft,
+                             float* outRight) {
     for (int i = 0; i < kChunkFrames; ++i) {
         h.dcLeft = (h.dcLeft * 0.995f - h.sumLeft) + sumLeft[i];
         h.sumLeft = sumLeft[i];
@@ -176,6 +179,7 @@ inline void dcStage(OutputHistory& h, const float* sumLeft, const float* sumRigh
         h.sumRight = sumRight[i];
         outRight[i] = clampTo(h.dcRight, -1.0f, 1.0f);
     }
+    return h;
 }
 
 struct BlockIo {
@@ -196,6 +200,7 @@ inline typename V::F scaledInput(const float* in, typename V::F gain) {
 template <class V>
 void runGliding(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames, float decayInput, float roomInput,
                 OutputHistory& h) {
+    OutputHistory history = h;
     float smoothDecay = e.smoothDecay[1];
     float smoothRoom = e.smoothRoom[1];
     float clampedRoom = e.clampedRoom[1];
@@ -219,8 +224,9 @@ void runGliding(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
             combGroup<V>(access, V::load(feedback + first), scaledInput<V>(io.inLeft + start + first, gain),
                          scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
         }
-        dcStage(h, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+        history = dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
     }
+    h = history;
     e.smoothDecay[0] = e.smoothDecay[1] = smoothDecay;
     e.smoothRoom[0] = e.smoothRoom[1] = smoothRoom;
     e.clampedRoom[0] = e.clampedRoom[1] = clampedRoom;
@@ -230,6 +236,7 @@ void runGliding(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
 // delay per comb throughout. Between ring wraps the combs run on pointers.
 template <class V>
 void runSettled(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames, OutputHistory& h) {
+    OutputHistory history = h;
     const typename V::F feedback = V::broadcast(clampTo(e.smoothDecay[1], 0.0f, 1.0f));
     const typename V::F gain = V::broadcast(io.inputGain);
     const float delayScale = e.clampedRoom[1] + e.clampedRoom[1];
@@ -260,7 +267,7 @@ void runSettled(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
                 combGroup<V>(access, feedback, scaledInput<V>(io.inLeft + start + first, gain),
                              scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
             }
-            dcStage(h, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+            history = dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
             start += kChunkFrames;
             t += kChunkFrames;
             continue;
@@ -273,10 +280,11 @@ void runSettled(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
                 combGroup<V>(access, feedback, scaledInput<V>(io.inLeft + start + first, gain),
                              scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
             }
-            dcStage(h, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+            history = dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
             t += kChunkFrames;
         }
     }
+    h = history;
 }
 
 // Processes the whole chunks at the start of a block of count > 0 samples and

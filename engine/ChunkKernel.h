@@ -195,6 +195,20 @@ inline typename V::F scaledInput(const float* in, typename V::F gain) {
     return V::mul(V::finiteOrZero(V::load(in)), gain);
 }
 
+// Stages 2 and 3 for the chunk at `start`: accessAt(first) and feedbackAt(first)
+// give the ring access and the feedback gains of the lane group at `first`.
+template <class V, class AccessAt, class FeedbackAt>
+inline OutputHistory runChunk(const AccessAt& accessAt, const FeedbackAt& feedbackAt, const BlockIo& io,
+                              typename V::F gain, int start, OutputHistory history) {
+    float sumLeft[kChunkFrames];
+    float sumRight[kChunkFrames];
+    for (int first = 0; first < kChunkFrames; first += V::kLanes) {
+        combGroup<V>(accessAt(first), feedbackAt(first), scaledInput<V>(io.inLeft + start + first, gain),
+                     scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
+    }
+    return dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+}
+
 // A block whose smoothing is still moving: stage 1 per chunk, then the
 // delays lane by lane.
 template <class V>
@@ -217,14 +231,9 @@ void runGliding(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
             delayScale[i] = room + clampedRoom;
             clampedRoom = room;
         }
-        float sumLeft[kChunkFrames];
-        float sumRight[kChunkFrames];
-        for (int first = 0; first < kChunkFrames; first += V::kLanes) {
-            const GlidingAccess<V> access{rings, V::load(delayScale + first), t + first};
-            combGroup<V>(access, V::load(feedback + first), scaledInput<V>(io.inLeft + start + first, gain),
-                         scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
-        }
-        history = dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+        history = runChunk<V>(
+            [&](int first) { return GlidingAccess<V>{rings, V::load(delayScale + first), t + first}; },
+            [&](int first) { return V::load(feedback + first); }, io, gain, start, history);
     }
     h = history;
     e.smoothDecay[0] = e.smoothDecay[1] = smoothDecay;
@@ -259,28 +268,17 @@ void runSettled(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
             if (room < unwrapped) unwrapped = room;
         }
         const int chunkedEnd = start + static_cast<int>(unwrapped) / kChunkFrames * kChunkFrames;
+        const auto fixedFeedback = [&](int) { return feedback; };
         if (chunkedEnd == start) {
-            float sumLeft[kChunkFrames];
-            float sumRight[kChunkFrames];
-            for (int first = 0; first < kChunkFrames; first += V::kLanes) {
-                const FixedDelayAccess<V> access{rings, delay, t + first};
-                combGroup<V>(access, feedback, scaledInput<V>(io.inLeft + start + first, gain),
-                             scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
-            }
-            history = dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+            history = runChunk<V>([&](int first) { return FixedDelayAccess<V>{rings, delay, t + first}; },
+                                  fixedFeedback, io, gain, start, history);
             start += kChunkFrames;
             t += kChunkFrames;
             continue;
         }
         for (int offset = 0; start < chunkedEnd; start += kChunkFrames, offset += kChunkFrames) {
-            float sumLeft[kChunkFrames];
-            float sumRight[kChunkFrames];
-            for (int first = 0; first < kChunkFrames; first += V::kLanes) {
-                const UnwrappedAccess<V> access{read, written, offset + first};
-                combGroup<V>(access, feedback, scaledInput<V>(io.inLeft + start + first, gain),
-                             scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
-            }
-            history = dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+            history = runChunk<V>([&](int first) { return UnwrappedAccess<V>{read, written, offset + first}; },
+                                  fixedFeedback, io, gain, start, history);
             t += kChunkFrames;
         }
     }

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kChunkFrames = 8;
-// The settled loop streams twenty ring runs at once, more than the hardware
+// The settled loop reads ten ring runs at once, more than the hardware
 // prefetchers follow; it asks for each this many samples ahead. A prefetch
 // never faults, so running past the end of a ring is harmless.
 constexpr int kPrefetchAhead = 128;
@@ -153,7 +153,6 @@ struct UnwrappedAccess {
         return V::load(read[comb] + offset);
     }
     void write(int comb, typename V::F y) const {
-        __builtin_prefetch(written[comb] + offset + kPrefetchAhead, 1);
         V::store(written[comb] + offset, y);
     }
 
@@ -166,18 +165,27 @@ struct OutputHistory {
     float sumLeft, dcLeft, sumRight, dcRight;
 };
 
-// Stage 3: the two DC blockers, the serial part of the whole loop.
-// Taken and returned by value, so the histories stay in registers and the
-// chain never passes through memory.
+// Stage 3: the two DC blockers, the serial part of the whole loop, then the
+// clip in lanes. The histories go by value, so that they stay in registers
+// and the chain never passes through memory.
+template <class V>
 inline OutputHistory dcStage(OutputHistory h, const float* sumLeft, const float* sumRight, float* outLeft,
                              float* outRight) {
+    float dcLeft[kChunkFrames];
+    float dcRight[kChunkFrames];
     for (int i = 0; i < kChunkFrames; ++i) {
         h.dcLeft = (h.dcLeft * 0.995f - h.sumLeft) + sumLeft[i];
         h.sumLeft = sumLeft[i];
-        outLeft[i] = clampTo(h.dcLeft, -1.0f, 1.0f);
+        dcLeft[i] = h.dcLeft;
         h.dcRight = (h.dcRight * 0.995f - h.sumRight) + sumRight[i];
         h.sumRight = sumRight[i];
-        outRight[i] = clampTo(h.dcRight, -1.0f, 1.0f);
+        dcRight[i] = h.dcRight;
+    }
+    const typename V::F lo = V::broadcast(-1.0f);
+    const typename V::F hi = V::broadcast(1.0f);
+    for (int first = 0; first < kChunkFrames; first += V::kLanes) {
+        V::store(outLeft + first, V::max(V::min(V::load(dcLeft + first), hi), lo));
+        V::store(outRight + first, V::max(V::min(V::load(dcRight + first), hi), lo));
     }
     return h;
 }
@@ -206,7 +214,7 @@ inline OutputHistory runChunk(const AccessAt& accessAt, const FeedbackAt& feedba
         combGroup<V>(accessAt(first), feedbackAt(first), scaledInput<V>(io.inLeft + start + first, gain),
                      scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
     }
-    return dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+    return dcStage<V>(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
 }
 
 // A block whose smoothing is still moving: stage 1 per chunk, then the

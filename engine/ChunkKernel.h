@@ -165,27 +165,18 @@ struct OutputHistory {
     float sumLeft, dcLeft, sumRight, dcRight;
 };
 
-// Stage 3: the two DC blockers, the serial part of the whole loop, then the
-// clip in lanes. The histories go by value, so that they stay in registers
-// and the chain never passes through memory.
-template <class V>
+// Stage 3: the two DC blockers, the serial part of the whole loop.
+// Taken and returned by value, so the histories stay in registers and the
+// chain never passes through memory.
 inline OutputHistory dcStage(OutputHistory h, const float* sumLeft, const float* sumRight, float* outLeft,
                              float* outRight) {
-    float dcLeft[kChunkFrames];
-    float dcRight[kChunkFrames];
     for (int i = 0; i < kChunkFrames; ++i) {
         h.dcLeft = (h.dcLeft * 0.995f - h.sumLeft) + sumLeft[i];
         h.sumLeft = sumLeft[i];
-        dcLeft[i] = h.dcLeft;
+        outLeft[i] = clampTo(h.dcLeft, -1.0f, 1.0f);
         h.dcRight = (h.dcRight * 0.995f - h.sumRight) + sumRight[i];
         h.sumRight = sumRight[i];
-        dcRight[i] = h.dcRight;
-    }
-    const typename V::F lo = V::broadcast(-1.0f);
-    const typename V::F hi = V::broadcast(1.0f);
-    for (int first = 0; first < kChunkFrames; first += V::kLanes) {
-        V::store(outLeft + first, V::max(V::min(V::load(dcLeft + first), hi), lo));
-        V::store(outRight + first, V::max(V::min(V::load(dcRight + first), hi), lo));
+        outRight[i] = clampTo(h.dcRight, -1.0f, 1.0f);
     }
     return h;
 }
@@ -214,7 +205,7 @@ inline OutputHistory runChunk(const AccessAt& accessAt, const FeedbackAt& feedba
         combGroup<V>(accessAt(first), feedbackAt(first), scaledInput<V>(io.inLeft + start + first, gain),
                      scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
     }
-    return dcStage<V>(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+    return dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
 }
 
 // A block whose smoothing is still moving: stage 1 per chunk, then the

@@ -16,9 +16,6 @@ struct LanesAvx2 {
     static void store(float* p, F v) { _mm256_storeu_ps(p, v); }
     static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F add(F a, F b) { return _mm256_add_ps(a, b); }
-    // a < b ? a : b and a > b ? a : b, lane by lane, as the scalar clamp.
-    static F min(F a, F b) { return _mm256_min_ps(a, b); }
-    static F max(F a, F b) { return _mm256_max_ps(a, b); }
 
     // Non-finite lanes become +0, other lanes keep their bits.
     static F finiteOrZero(F x) {

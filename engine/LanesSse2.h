@@ -15,9 +15,6 @@ struct LanesSse2 {
     static void store(float* p, F v) { _mm_storeu_ps(p, v); }
     static F mul(F a, F b) { return _mm_mul_ps(a, b); }
     static F add(F a, F b) { return _mm_add_ps(a, b); }
-    // a < b ? a : b and a > b ? a : b, lane by lane, as the scalar clamp.
-    static F min(F a, F b) { return _mm_min_ps(a, b); }
-    static F max(F a, F b) { return _mm_max_ps(a, b); }
 
     // Non-finite lanes become +0, other lanes keep their bits.
     static F finiteOrZero(F x) {

@@ -282,7 +282,9 @@ OutputHistory runStaggered(const float* const* read, float* const* written, type
                             scaledInput<V>(in + start + offset + first, gain), combs, sum + first);
         }
     };
-    const int lag = (chunks < kStagger ? chunks : kStagger) * kChunkFrames;
+    // A short run keeps the channels in step: its lead and tail, one channel
+    // alone, would cost more than the staggering saves.
+    const int lag = chunks >= 4 * kStagger ? kStagger * kChunkFrames : 0;
     const int end = chunks * kChunkFrames;
     float sumLeft[kChunkFrames];
     float sumRight[kChunkFrames];

@@ -22,10 +22,6 @@
 namespace {
 
 constexpr int kChunkFrames = 8;
-// The settled loop streams twenty ring runs at once, more than the hardware
-// prefetchers follow; it asks for each this many samples ahead. A prefetch
-// never faults, so running past the end of a ring is harmless.
-constexpr int kPrefetchAhead = 128;
 
 inline uint32_t bitsOf(float x) {
     uint32_t bits;
@@ -159,13 +155,8 @@ struct FixedDelayAccess {
 // plain pointers, `offset` samples on from where they were set.
 template <class V>
 struct UnwrappedAccess {
-    typename V::F past(int comb) const {
-        __builtin_prefetch(read[comb] + offset + kPrefetchAhead, 0);
-        return V::load(read[comb] + offset);
-    }
-    void write(int comb, typename V::F y) const {
-        V::store(written[comb] + offset, y);
-    }
+    typename V::F past(int comb) const { return V::load(read[comb] + offset); }
+    void write(int comb, typename V::F y) const { V::store(written[comb] + offset, y); }
 
     const float* const* read;
     float* const* written;

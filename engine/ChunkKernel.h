@@ -12,7 +12,8 @@
 //   3. DC blocker and clip, serial per sample, left and right interleaved.
 // The operations and their order per sample are those of processPlain; only
 // the order between independent samples changes. Stage 3 of one chunk and
-// stage 2 of the next are independent, so the processor overlaps them.
+// stage 2 of the next are independent, so the processor overlaps them. While
+// settled, long runs let the right channel trail the left (runStaggered).
 #include <xmmintrin.h>
 
 #include <cstdint>
@@ -37,7 +38,6 @@ inline float clampTo(float x, float lo, float hi) {
 
 // The ten combs, left then right, each with its ring.
 enum Comb { L301, L1025, L1723, L2913, L2600, R461, R1317, R2317, R506, R3137, kCombs };
-constexpr Comb kFirstRight = R461;
 const float kBaseLength[kCombs] = {301, 1025, 1723, 2913, 2600, 461, 1317, 2317, 506, 3137};
 
 struct Ring {

@@ -19,7 +19,13 @@
 
 namespace {
 
-using ProcessForm = void (Duskhaven::*)(int, const float* const*, float* const*);
+using ProcessForm = void (*)(Duskhaven&, int, const float* const*, float* const*);
+
+void fast(Duskhaven& e, int count, const float* const* in, float* const* out) { e.process(count, in, out); }
+void baseline(Duskhaven& e, int count, const float* const* in, float* const* out) {
+    e.processWith(Duskhaven::Kernel::Sse2, count, in, out);
+}
+void plain(Duskhaven& e, int count, const float* const* in, float* const* out) { e.processPlain(count, in, out); }
 
 enum class Controls { Settled, Glide, Changing };
 const char* const kControlsNames[] = {"settled", "glide", "changing"};
@@ -49,7 +55,7 @@ struct StereoBuffers {
 };
 
 void runFrames(Duskhaven& engine, ProcessForm form, StereoBuffers& io, int frames, int block) {
-    for (int done = 0; done < frames; done += block) (engine.*form)(block, io.inputs, io.outputs);
+    for (int done = 0; done < frames; done += block) form(engine, block, io.inputs, io.outputs);
 }
 
 bool smoothingSettled(const Duskhaven& engine) {
@@ -62,7 +68,7 @@ void measureEngine(benchmark::State& state, ProcessForm form, Controls controls,
     auto engine = std::make_unique<Duskhaven>();
     engine->prepare(48000);
     StereoBuffers io(block);
-    if (controls != Controls::Glide) runFrames(*engine, &Duskhaven::processPlain, io, kSettleFrames, block);
+    if (controls != Controls::Glide) runFrames(*engine, plain, io, kSettleFrames, block);
     if (controls == Controls::Settled && !smoothingSettled(*engine)) state.SkipWithError("smoothing did not settle");
 
     int64_t frames = 0;
@@ -70,7 +76,7 @@ void measureEngine(benchmark::State& state, ProcessForm form, Controls controls,
     for (auto _ : state) {
         switch (controls) {
         case Controls::Settled:
-            (engine.get()->*form)(block, io.inputs, io.outputs);
+            form(*engine, block, io.inputs, io.outputs);
             frames += block;
             break;
         case Controls::Glide:
@@ -84,7 +90,7 @@ void measureEngine(benchmark::State& state, ProcessForm form, Controls controls,
             // An automation ramp on "Roomsize": delays and smoothing never rest.
             if (engine->roomSize > 0.9f || engine->roomSize < 0.7f) sweep = -sweep;
             engine->roomSize += sweep;
-            (engine.get()->*form)(block, io.inputs, io.outputs);
+            form(*engine, block, io.inputs, io.outputs);
             frames += block;
             break;
         }
@@ -142,17 +148,19 @@ std::string name(const char* form, int controls, int block) {
 }
 
 void printSummary(const std::map<std::string, double>& best) {
-    std::printf("\nTime per stereo frame (ns) and ratios\n");
-    std::printf("%-9s %6s %9s %9s %9s %14s %14s\n", "controls", "block", "process", "plain", "floor", "process/plain",
-                "process/floor");
+    std::printf("\nTime per stereo frame (ns), best of the repetitions, and ratios\n");
+    std::printf("%-9s %6s %9s %9s %9s %9s %14s %14s %11s\n", "controls", "block", "process", "sse2", "plain", "floor",
+                "process/plain", "process/floor", "sse2/plain");
     for (int controls = 0; controls < 3; ++controls) {
         for (int block : kBlockSizes) {
             const auto fast = best.find(name("process", controls, block));
+            const auto sse2 = best.find(name("sse2", controls, block));
             const auto plain = best.find(name("plain", controls, block));
             const auto floor = best.find("floor/" + std::to_string(block));
-            if (fast == best.end() || plain == best.end() || floor == best.end()) continue;
-            std::printf("%-9s %6d %9.2f %9.2f %9.2f %14.3f %14.3f\n", kControlsNames[controls], block, fast->second,
-                        plain->second, floor->second, fast->second / plain->second, fast->second / floor->second);
+            if (fast == best.end() || sse2 == best.end() || plain == best.end() || floor == best.end()) continue;
+            std::printf("%-9s %6d %9.2f %9.2f %9.2f %9.2f %14.3f %14.3f %11.3f\n", kControlsNames[controls], block,
+                        fast->second, sse2->second, plain->second, floor->second, fast->second / plain->second,
+                        fast->second / floor->second, sse2->second / plain->second);
         }
     }
 }
@@ -163,10 +171,10 @@ int main(int argc, char** argv) {
     for (int controls = 0; controls < 3; ++controls) {
         for (int block : kBlockSizes) {
             const auto mode = static_cast<Controls>(controls);
-            benchmark::RegisterBenchmark(name("process", controls, block).c_str(), measureEngine, &Duskhaven::process,
-                                         mode, block);
-            benchmark::RegisterBenchmark(name("plain", controls, block).c_str(), measureEngine,
-                                         &Duskhaven::processPlain, mode, block);
+            benchmark::RegisterBenchmark(name("process", controls, block).c_str(), measureEngine, fast, mode, block);
+            // The baseline kernel, which process takes where AVX2 is missing.
+            benchmark::RegisterBenchmark(name("sse2", controls, block).c_str(), measureEngine, baseline, mode, block);
+            benchmark::RegisterBenchmark(name("plain", controls, block).c_str(), measureEngine, plain, mode, block);
         }
     }
     for (int block : kBlockSizes) {

@@ -12,7 +12,8 @@
 //   3. DC blocker and clip, serial per sample, left and right interleaved.
 // The operations and their order per sample are those of processPlain; only
 // the order between independent samples changes. Stage 3 of one chunk and
-// stage 2 of the next are independent, so the processor overlaps them.
+// stage 2 of the next are independent, so the processor overlaps them. While
+// settled, long runs let the right channel trail the left (runStaggered).
 #include <xmmintrin.h>
 
 #include <cstdint>
@@ -22,10 +23,6 @@
 namespace {
 
 constexpr int kChunkFrames = 8;
-// The settled loop streams twenty ring runs at once, more than the hardware
-// prefetchers follow; it asks for each this many samples ahead. A prefetch
-// never faults, so running past the end of a ring is harmless.
-constexpr int kPrefetchAhead = 128;
 
 inline uint32_t bitsOf(float x) {
     uint32_t bits;
@@ -41,7 +38,6 @@ inline float clampTo(float x, float lo, float hi) {
 
 // The ten combs, left then right, each with its ring.
 enum Comb { L301, L1025, L1723, L2913, L2600, R461, R1317, R2317, R506, R3137, kCombs };
-constexpr Comb kFirstRight = R461;
 const float kBaseLength[kCombs] = {301, 1025, 1723, 2913, 2600, 461, 1317, 2317, 506, 3137};
 
 struct Ring {
@@ -96,20 +92,31 @@ inline typename V::F gather(const Ring& ring, typename V::I positions) {
     return V::load(lanes);
 }
 
-// Stage 2 for one lane group: for each comb y = ring[t - d] × feedback + x,
-// ring[t] = y, then the two five-term sums grouped as in processPlain.
+// The five combs of each channel in the order of their sum in processPlain:
+// ((y[0] + y[1]) + (y[2] + y[3])) + y[4].
+constexpr Comb kLeftSum[5] = {L2913, L1723, L1025, L301, L2600};
+constexpr Comb kRightSum[5] = {R2317, R506, R461, R1317, R3137};
+
+// Stage 2 of one channel for one lane group: for each comb
+// y = ring[t - d] × feedback + x, ring[t] = y, then the five-term sum.
 // `Access` finds the past values and stores the new ones.
+template <class V, class Access>
+inline void channelGroup(const Access& access, typename V::F feedback, typename V::F x, const Comb (&combs)[5],
+                         float* sum) {
+    typename V::F y[5];
+#pragma GCC unroll 5
+    for (int j = 0; j < 5; ++j) {
+        y[j] = V::add(V::mul(access.past(combs[j]), feedback), x);
+        access.write(combs[j], y[j]);
+    }
+    V::store(sum, V::add(V::add(V::add(y[0], y[1]), V::add(y[2], y[3])), y[4]));
+}
+
 template <class V, class Access>
 inline void combGroup(const Access& access, typename V::F feedback, typename V::F xLeft, typename V::F xRight,
                       float* sumLeft, float* sumRight) {
-    typename V::F y[kCombs];
-#pragma GCC unroll 10
-    for (int comb = 0; comb < kCombs; ++comb) {
-        y[comb] = V::add(V::mul(access.past(comb), feedback), comb < kFirstRight ? xLeft : xRight);
-        access.write(comb, y[comb]);
-    }
-    V::store(sumLeft, V::add(V::add(V::add(y[L2913], y[L1723]), V::add(y[L1025], y[L301])), y[L2600]));
-    V::store(sumRight, V::add(V::add(V::add(y[R2317], y[R506]), V::add(y[R461], y[R1317])), y[R3137]));
+    channelGroup<V>(access, feedback, xLeft, kLeftSum, sumLeft);
+    channelGroup<V>(access, feedback, xRight, kRightSum, sumRight);
 }
 
 // Ring access for the lane group at t when the delays may differ lane by
@@ -148,34 +155,44 @@ struct FixedDelayAccess {
 // plain pointers, `offset` samples on from where they were set.
 template <class V>
 struct UnwrappedAccess {
-    typename V::F past(int comb) const {
-        __builtin_prefetch(read[comb] + offset + kPrefetchAhead, 0);
-        return V::load(read[comb] + offset);
-    }
-    void write(int comb, typename V::F y) const {
-        __builtin_prefetch(written[comb] + offset + kPrefetchAhead, 1);
-        V::store(written[comb] + offset, y);
-    }
+    typename V::F past(int comb) const { return V::load(read[comb] + offset); }
+    void write(int comb, typename V::F y) const { V::store(written[comb] + offset, y); }
 
     const float* const* read;
     float* const* written;
     int offset;
 };
 
-struct OutputHistory {
-    float sumLeft, dcLeft, sumRight, dcRight;
+struct ChannelHistory {
+    float sum, dc;
 };
 
-// Stage 3: the two DC blockers, the serial part of the whole loop.
-inline void dcStage(OutputHistory& h, const float* sumLeft, const float* sumRight, float* outLeft, float* outRight) {
+struct OutputHistory {
+    ChannelHistory left, right;
+};
+
+// Stage 3: a DC blocker and the clip, the serial part of the whole loop.
+// Histories go by value, so that they stay in registers and the chain never
+// passes through memory.
+inline float dcStep(ChannelHistory& h, float sum) {
+    h.dc = (h.dc * 0.995f - h.sum) + sum;
+    h.sum = sum;
+    return clampTo(h.dc, -1.0f, 1.0f);
+}
+
+inline ChannelHistory dcChannel(ChannelHistory h, const float* sum, float* out) {
+    for (int i = 0; i < kChunkFrames; ++i) out[i] = dcStep(h, sum[i]);
+    return h;
+}
+
+// Both channels interleaved, so that their two chains overlap.
+inline OutputHistory dcStage(OutputHistory h, const float* sumLeft, const float* sumRight, float* outLeft,
+                             float* outRight) {
     for (int i = 0; i < kChunkFrames; ++i) {
-        h.dcLeft = (h.dcLeft * 0.995f - h.sumLeft) + sumLeft[i];
-        h.sumLeft = sumLeft[i];
-        outLeft[i] = clampTo(h.dcLeft, -1.0f, 1.0f);
-        h.dcRight = (h.dcRight * 0.995f - h.sumRight) + sumRight[i];
-        h.sumRight = sumRight[i];
-        outRight[i] = clampTo(h.dcRight, -1.0f, 1.0f);
+        outLeft[i] = dcStep(h.left, sumLeft[i]);
+        outRight[i] = dcStep(h.right, sumRight[i]);
     }
+    return h;
 }
 
 struct BlockIo {
@@ -191,11 +208,26 @@ inline typename V::F scaledInput(const float* in, typename V::F gain) {
     return V::mul(V::finiteOrZero(V::load(in)), gain);
 }
 
+// Stages 2 and 3 for the chunk at `start`: accessAt(first) and feedbackAt(first)
+// give the ring access and the feedback gains of the lane group at `first`.
+template <class V, class AccessAt, class FeedbackAt>
+inline OutputHistory runChunk(const AccessAt& accessAt, const FeedbackAt& feedbackAt, const BlockIo& io,
+                              typename V::F gain, int start, OutputHistory history) {
+    float sumLeft[kChunkFrames];
+    float sumRight[kChunkFrames];
+    for (int first = 0; first < kChunkFrames; first += V::kLanes) {
+        combGroup<V>(accessAt(first), feedbackAt(first), scaledInput<V>(io.inLeft + start + first, gain),
+                     scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
+    }
+    return dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+}
+
 // A block whose smoothing is still moving: stage 1 per chunk, then the
 // delays lane by lane.
 template <class V>
 void runGliding(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames, float decayInput, float roomInput,
                 OutputHistory& h) {
+    OutputHistory history = h;
     float smoothDecay = e.smoothDecay[1];
     float smoothRoom = e.smoothRoom[1];
     float clampedRoom = e.clampedRoom[1];
@@ -212,24 +244,62 @@ void runGliding(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
             delayScale[i] = room + clampedRoom;
             clampedRoom = room;
         }
-        float sumLeft[kChunkFrames];
-        float sumRight[kChunkFrames];
-        for (int first = 0; first < kChunkFrames; first += V::kLanes) {
-            const GlidingAccess<V> access{rings, V::load(delayScale + first), t + first};
-            combGroup<V>(access, V::load(feedback + first), scaledInput<V>(io.inLeft + start + first, gain),
-                         scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
-        }
-        dcStage(h, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+        history = runChunk<V>(
+            [&](int first) { return GlidingAccess<V>{rings, V::load(delayScale + first), t + first}; },
+            [&](int first) { return V::load(feedback + first); }, io, gain, start, history);
     }
+    h = history;
     e.smoothDecay[0] = e.smoothDecay[1] = smoothDecay;
     e.smoothRoom[0] = e.smoothRoom[1] = smoothRoom;
     e.clampedRoom[0] = e.clampedRoom[1] = clampedRoom;
+}
+
+// Chunks with fixed delays and no ring wrap, the right channel kStagger
+// chunks behind the left. Every ring's write position lies at the same offset
+// in its 4 KiB pages, so in step the write lines of all ten rings would share
+// one cache set, which has fewer ways; staggered, each channel's five lines
+// take a set of their own. The order of reads and writes stays safe for every
+// layout process lets through: the right input is never the left output, and
+// where the outputs are one buffer the right channel still writes last.
+constexpr int kStagger = 4;
+
+template <class V>
+OutputHistory runStaggered(const float* const* read, float* const* written, typename V::F feedback,
+                           typename V::F gain, const BlockIo& io, int start, int chunks, OutputHistory history) {
+    // The combs of one channel for the chunk `offset` samples into the run.
+    const auto channel = [&](const float* in, const Comb (&combs)[5], int offset, float* sum) {
+        for (int first = 0; first < kChunkFrames; first += V::kLanes) {
+            channelGroup<V>(UnwrappedAccess<V>{read, written, offset + first}, feedback,
+                            scaledInput<V>(in + start + offset + first, gain), combs, sum + first);
+        }
+    };
+    // A short run keeps the channels in step: its lead and tail, one channel
+    // alone, would cost more than the staggering saves.
+    const int lag = chunks >= 4 * kStagger ? kStagger * kChunkFrames : 0;
+    const int end = chunks * kChunkFrames;
+    float sumLeft[kChunkFrames];
+    float sumRight[kChunkFrames];
+    for (int left = 0; left < lag; left += kChunkFrames) {
+        channel(io.inLeft, kLeftSum, left, sumLeft);
+        history.left = dcChannel(history.left, sumLeft, io.outLeft + start + left);
+    }
+    for (int left = lag; left < end; left += kChunkFrames) {
+        channel(io.inLeft, kLeftSum, left, sumLeft);
+        channel(io.inRight, kRightSum, left - lag, sumRight);
+        history = dcStage(history, sumLeft, sumRight, io.outLeft + start + left, io.outRight + start + left - lag);
+    }
+    for (int right = end - lag; right < end; right += kChunkFrames) {
+        channel(io.inRight, kRightSum, right, sumRight);
+        history.right = dcChannel(history.right, sumRight, io.outRight + start + right);
+    }
+    return history;
 }
 
 // A block whose smoothing sits at its fixed point: one feedback gain and one
 // delay per comb throughout. Between ring wraps the combs run on pointers.
 template <class V>
 void runSettled(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames, OutputHistory& h) {
+    OutputHistory history = h;
     const typename V::F feedback = V::broadcast(clampTo(e.smoothDecay[1], 0.0f, 1.0f));
     const typename V::F gain = V::broadcast(io.inputGain);
     const float delayScale = e.clampedRoom[1] + e.clampedRoom[1];
@@ -252,31 +322,20 @@ void runSettled(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
             if (room < unwrapped) unwrapped = room;
         }
         const int chunkedEnd = start + static_cast<int>(unwrapped) / kChunkFrames * kChunkFrames;
+        const auto fixedFeedback = [&](int) { return feedback; };
         if (chunkedEnd == start) {
-            float sumLeft[kChunkFrames];
-            float sumRight[kChunkFrames];
-            for (int first = 0; first < kChunkFrames; first += V::kLanes) {
-                const FixedDelayAccess<V> access{rings, delay, t + first};
-                combGroup<V>(access, feedback, scaledInput<V>(io.inLeft + start + first, gain),
-                             scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
-            }
-            dcStage(h, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
+            history = runChunk<V>([&](int first) { return FixedDelayAccess<V>{rings, delay, t + first}; },
+                                  fixedFeedback, io, gain, start, history);
             start += kChunkFrames;
             t += kChunkFrames;
             continue;
         }
-        for (int offset = 0; start < chunkedEnd; start += kChunkFrames, offset += kChunkFrames) {
-            float sumLeft[kChunkFrames];
-            float sumRight[kChunkFrames];
-            for (int first = 0; first < kChunkFrames; first += V::kLanes) {
-                const UnwrappedAccess<V> access{read, written, offset + first};
-                combGroup<V>(access, feedback, scaledInput<V>(io.inLeft + start + first, gain),
-                             scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first);
-            }
-            dcStage(h, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
-            t += kChunkFrames;
-        }
+        const int chunks = (chunkedEnd - start) / kChunkFrames;
+        history = runStaggered<V>(read, written, feedback, gain, io, start, chunks, history);
+        start = chunkedEnd;
+        t += static_cast<uint32_t>(chunks * kChunkFrames);
     }
+    h = history;
 }
 
 // Processes the whole chunks at the start of a block of count > 0 samples and
@@ -290,7 +349,7 @@ int processChunks(Duskhaven& e, int count, const float* const* inputs, float* co
     const float roomInput = e.roomSize * 0.001f;
     const BlockIo io{inputs[0], inputs[1], outputs[0], outputs[1], clampTo(e.tailLevel, 0.0f, 1.0f)};
     const Rings rings(e);
-    OutputHistory h{e.sumLeft[1], e.dcLeft[1], e.sumRight[1], e.dcRight[1]};
+    OutputHistory h{{e.sumLeft[1], e.dcLeft[1]}, {e.sumRight[1], e.dcRight[1]}};
 
     // Bit equality: a smoothed NaN is a fixed point as well.
     const float smoothDecay = e.smoothDecay[1];
@@ -303,10 +362,10 @@ int processChunks(Duskhaven& e, int count, const float* const* inputs, float* co
     } else {
         runGliding<V>(e, rings, io, frames, decayInput, roomInput, h);
     }
-    e.sumLeft[0] = e.sumLeft[1] = h.sumLeft;
-    e.dcLeft[0] = e.dcLeft[1] = h.dcLeft;
-    e.sumRight[0] = e.sumRight[1] = h.sumRight;
-    e.dcRight[0] = e.dcRight[1] = h.dcRight;
+    e.sumLeft[0] = e.sumLeft[1] = h.left.sum;
+    e.dcLeft[0] = e.dcLeft[1] = h.left.dc;
+    e.sumRight[0] = e.sumRight[1] = h.right.sum;
+    e.dcRight[0] = e.dcRight[1] = h.right.dc;
     e.writeIndex += static_cast<uint32_t>(frames);
     return frames;
 }

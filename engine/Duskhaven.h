@@ -23,6 +23,9 @@
 //
 // Every value is a 32-bit float and every operation a separate 32-bit operation
 // in the order processPlain shows; the output is reproducible to the bit.
+// process computes the same bits several samples at a time: the combs in
+// vector lanes, only the smoothing and the DC blockers sample by sample
+// (engine/ChunkKernel.h).
 class Duskhaven final : public dsp {
 public:
     static constexpr float kDecayDefault = 0.81f;

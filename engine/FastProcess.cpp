@@ -16,12 +16,14 @@ bool disjoint(const float* a, const float* b, int count) {
 
 bool sameOrDisjoint(const float* a, const float* b, int count) { return a == b || disjoint(a, b, count); }
 
-// A chunk reads both inputs of its samples before it writes either output;
 // processPlain reads the left input, writes the left output, then reads the
-// right input and writes the right output, sample by sample. The writes keep
-// their order, so the results agree unless a chunk reads what processPlain
-// would already have written: an output overlapping an input anywhere but in
-// the same place, or the left output on the right input at all.
+// right input and writes the right output, sample by sample. The chunked loop
+// works in runs and lets the right channel trail the left, but still reads
+// each input sample before it writes that sample's outputs, and writes a
+// sample's right output after its left one. The results therefore agree when
+// every output either is an input in the same place or lies apart from it,
+// except the left output on the right input, which processPlain reads back,
+// and when the two outputs are one buffer or apart.
 bool chunkOrderIsSafe(int count, const float* const* inputs, float* const* outputs) {
     return sameOrDisjoint(outputs[0], inputs[0], count) && sameOrDisjoint(outputs[1], inputs[1], count) &&
            sameOrDisjoint(outputs[1], inputs[0], count) && disjoint(outputs[0], inputs[1], count) &&

@@ -205,7 +205,7 @@ struct BlockIo {
 
 template <class V>
 inline typename V::F scaledInput(const float* in, typename V::F gain) {
-    return V::mul(V::finiteOrZero(V::load(in)), gain);
+    return V::mul(V::inRangeOrZero(V::load(in)), gain);
 }
 
 // Stages 2 and 3 for the chunk at `start`: accessAt(first) and feedbackAt(first)

@@ -14,9 +14,10 @@ inline float clampTo(float x, float lo, float hi) {
     return v > lo ? v : lo;
 }
 
-// A non-finite sample would stay in the feedback loops until the next prepare
-// and pin the output at full scale; it enters as silence instead.
-inline float finiteOrZero(float x) { return std::isfinite(x) ? x : 0.0f; }
+// A non-finite sample, or one so large that the comb sum overflows, would stay
+// in the feedback loops until the next prepare and pin the output at full
+// scale; it enters as silence instead. Audio lives far below 2^16.
+inline float inRangeOrZero(float x) { return std::fabs(x) <= 65536.0f ? x : 0.0f; }
 
 template <uint32_t Size>
 inline float comb(float (&ring)[Size], float baseLength, float delayScale, float feedbackGain, float x, uint32_t t) {
@@ -85,7 +86,7 @@ void Duskhaven::processPlain(int count, const float* const* inputs, float* const
         const float delayScale = clampedRoom[0] + clampedRoom[1];
 
         // Left is read and written before right is read: in-place buffers work.
-        const float xL = finiteOrZero(inLeft[i]) * inputGain;
+        const float xL = inRangeOrZero(inLeft[i]) * inputGain;
         const float y301 = comb(ringL301, 301.0f, delayScale, feedbackGain, xL, t);
         const float y1025 = comb(ringL1025, 1025.0f, delayScale, feedbackGain, xL, t);
         const float y1723 = comb(ringL1723, 1723.0f, delayScale, feedbackGain, xL, t);
@@ -95,7 +96,7 @@ void Duskhaven::processPlain(int count, const float* const* inputs, float* const
         dcLeft[0] = (dcLeft[1] * 0.995f - sumLeft[1]) + sumLeft[0];
         outLeft[i] = clampTo(dcLeft[0], -1.0f, 1.0f);
 
-        const float xR = finiteOrZero(inRight[i]) * inputGain;
+        const float xR = inRangeOrZero(inRight[i]) * inputGain;
         const float y461 = comb(ringR461, 461.0f, delayScale, feedbackGain, xR, t);
         const float y1317 = comb(ringR1317, 1317.0f, delayScale, feedbackGain, xR, t);
         const float y2317 = comb(ringR2317, 2317.0f, delayScale, feedbackGain, xR, t);

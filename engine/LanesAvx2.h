@@ -17,12 +17,13 @@ struct LanesAvx2 {
     static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F add(F a, F b) { return _mm256_add_ps(a, b); }
 
-    // Non-finite lanes become +0, other lanes keep their bits.
-    static F finiteOrZero(F x) {
-        const I exponent = _mm256_set1_epi32(0x7f800000);
+    // Lanes beyond 2^16 in magnitude, non-finite ones included, become +0;
+    // other lanes keep their bits.
+    static F inRangeOrZero(F x) {
         const I bits = _mm256_castps_si256(x);
-        const I nonFinite = _mm256_cmpeq_epi32(_mm256_and_si256(bits, exponent), exponent);
-        return _mm256_castsi256_ps(_mm256_andnot_si256(nonFinite, bits));
+        const I magnitude = _mm256_and_si256(bits, _mm256_set1_epi32(0x7fffffff));
+        const I tooLarge = _mm256_cmpgt_epi32(magnitude, _mm256_set1_epi32(0x47800000));
+        return _mm256_castsi256_ps(_mm256_andnot_si256(tooLarge, bits));
     }
 
     // Toward zero, as a static_cast of a float to int32_t.

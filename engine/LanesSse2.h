@@ -16,12 +16,13 @@ struct LanesSse2 {
     static F mul(F a, F b) { return _mm_mul_ps(a, b); }
     static F add(F a, F b) { return _mm_add_ps(a, b); }
 
-    // Non-finite lanes become +0, other lanes keep their bits.
-    static F finiteOrZero(F x) {
-        const I exponent = _mm_set1_epi32(0x7f800000);
+    // Lanes beyond 2^16 in magnitude, non-finite ones included, become +0;
+    // other lanes keep their bits.
+    static F inRangeOrZero(F x) {
         const I bits = _mm_castps_si128(x);
-        const I nonFinite = _mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent);
-        return _mm_castsi128_ps(_mm_andnot_si128(nonFinite, bits));
+        const I magnitude = _mm_and_si128(bits, _mm_set1_epi32(0x7fffffff));
+        const I tooLarge = _mm_cmpgt_epi32(magnitude, _mm_set1_epi32(0x47800000));
+        return _mm_castsi128_ps(_mm_andnot_si128(tooLarge, bits));
     }
 
     // Toward zero, as a static_cast of a float to int32_t.

@@ -1,10 +1,6 @@
-// Finite input far beyond full scale. The sum of the five combs overflows to
-// infinity, the DC blocker's history becomes inf - inf = NaN, and the output
-// sits at +1.0 until the next activate: the same latch that non-finite input
-// samples caused before they were mended.
-//
-// Disabled until the engine bounds its input: run with
-//   torture_tests --gtest_also_run_disabled_tests --gtest_filter='*HugeFinite*'
+// Finite input far beyond full scale. Let into the combs, the sum of the five
+// overflows to infinity, the DC blocker's history becomes inf - inf = NaN, and
+// the output sits at +1.0 until the next activate.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -32,7 +28,7 @@ const HugeCase kCases[] = {
 
 class HugeFiniteInput : public ::testing::TestWithParam<HugeCase> {};
 
-TEST_P(HugeFiniteInput, DISABLED_LeavesATailThatDies) {
+TEST_P(HugeFiniteInput, LeavesATailThatDies) {
     const size_t length = GetParam().length;
     ReverbPair reverb;
     ASSERT_TRUE(reverb.run(Stereo{std::vector<float>(length, GetParam().level), std::vector<float>(length, 0.0f)}));

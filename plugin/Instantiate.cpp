@@ -33,11 +33,15 @@ void shrinkTable(int32_t*& table, int32_t count) {
 
 void findUridMap(PluginInstance& instance, const LV2_Feature* const* features) {
     if (features == nullptr) return;
-    // Every occurrence is mapped; the last one stays.
+    // Every usable occurrence is mapped; the last one stays. A feature without
+    // a URI is no feature, and a map without data or without a map function
+    // cannot be called: neither counts.
     for (const LV2_Feature* const* feature = features; *feature != nullptr; ++feature) {
-        if (std::strcmp((*feature)->URI, LV2_URID__map) != 0) continue;
-        instance.uridMap = static_cast<const LV2_URID_Map*>((*feature)->data);
-        instance.midiEventUrid = instance.uridMap->map(instance.uridMap->handle, LV2_MIDI__MidiEvent);
+        if ((*feature)->URI == nullptr || std::strcmp((*feature)->URI, LV2_URID__map) != 0) continue;
+        const auto* map = static_cast<const LV2_URID_Map*>((*feature)->data);
+        if (map == nullptr || map->map == nullptr) continue;
+        instance.uridMap = map;
+        instance.midiEventUrid = map->map(map->handle, LV2_MIDI__MidiEvent);
     }
 }
 

@@ -79,3 +79,73 @@ TEST_F(UridMapFeature, CleanupRightAfterInstantiateReleasesEverything) {
         d->cleanup(handle);
     }
 }
+
+namespace {
+
+// Malformed feature lists as a faulty host may pass them. Whatever comes before
+// or after, a usable map is taken and an unusable one is as good as absent.
+enum class Entry { NullUri, NullData, NullMapFunction, Usable };
+
+struct FeatureListCase {
+    const char* name;
+    std::vector<Entry> entries;
+};
+
+void PrintTo(const FeatureListCase& c, std::ostream* out) { *out << c.name; }
+
+bool hasUsableMap(const FeatureListCase& c) {
+    for (Entry e : c.entries) {
+        if (e == Entry::Usable) return true;
+    }
+    return false;
+}
+
+const FeatureListCase kFeatureLists[] = {
+    {"NullUri", {Entry::NullUri}},
+    {"NullData", {Entry::NullData}},
+    {"NullMapFunction", {Entry::NullMapFunction}},
+    {"AllMalformed", {Entry::NullUri, Entry::NullData, Entry::NullMapFunction}},
+    {"NullUriThenUsable", {Entry::NullUri, Entry::Usable}},
+    {"NullDataThenUsable", {Entry::NullData, Entry::Usable}},
+    {"NullMapFunctionThenUsable", {Entry::NullMapFunction, Entry::Usable}},
+    {"UsableThenEachMalformed", {Entry::Usable, Entry::NullData, Entry::NullMapFunction, Entry::NullUri}},
+};
+
+}  // namespace
+
+class MalformedFeatures : public UridMapFeature, public testing::WithParamInterface<FeatureListCase> {};
+
+TEST_P(MalformedFeatures, SkipsWhatCannotBeUsed) {
+    UridMap usable;
+    LV2_URID_Map noFunction{usable.feature()->data, nullptr};
+    const LV2_Feature nullUri{nullptr, usable.feature()->data};
+    const LV2_Feature nullData{LV2_URID__map, nullptr};
+    const LV2_Feature nullMapFunction{LV2_URID__map, &noFunction};
+    std::vector<const LV2_Feature*> features;
+    for (Entry e : GetParam().entries) {
+        features.push_back(e == Entry::NullUri    ? &nullUri
+                           : e == Entry::NullData ? &nullData
+                           : e == Entry::Usable   ? usable.feature()
+                                                  : &nullMapFunction);
+    }
+    features.push_back(nullptr);
+
+    StderrCapture err;
+    LV2_Handle handle = d->instantiate(d, 48000, "", features.data());
+    if (!hasUsableMap(GetParam())) {
+        EXPECT_EQ(handle, nullptr);
+        EXPECT_EQ(err.text(), kGivingUp);
+        EXPECT_EQ(usable.calls(), 0);
+        return;
+    }
+    ASSERT_NE(handle, nullptr);
+    const PluginInstance& instance = *static_cast<PluginInstance*>(handle);
+    EXPECT_EQ(instance.uridMap, usable.feature()->data);
+    EXPECT_EQ(instance.midiEventUrid, usable.map(LV2_MIDI__MidiEvent));
+    EXPECT_EQ(usable.calls(), 1);
+    EXPECT_EQ(err.text(), "");
+    d->cleanup(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, MalformedFeatures, testing::ValuesIn(kFeatureLists),
+                         [](const testing::TestParamInfo<FeatureListCase>& info) { return info.param.name; });

@@ -14,6 +14,9 @@
 
 namespace {
 
+// 2^31: the first rate whose truncation no longer fits a 32-bit signed integer.
+constexpr double kRateLimit = 2147483648.0;
+
 template <typename T>
 bool allocateTable(T*& table, int32_t count) {
     table = static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T)));
@@ -100,6 +103,12 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sample_rate, const char*, c
     findUridMap(*instance, features);
     if (instance->uridMap == nullptr) {
         std::fprintf(stderr, "%s: host doesn't support urid:map, giving up\n", DUSKHAVEN_PLUGIN_URI);
+        releasePluginInstance(instance);
+        return nullptr;
+    }
+    // The rate is truncated into 32 bits; a rate that cannot be is refused
+    // before the conversion, which would otherwise be undefined.
+    if (!(sample_rate > 0 && sample_rate < kRateLimit)) {
         releasePluginInstance(instance);
         return nullptr;
     }

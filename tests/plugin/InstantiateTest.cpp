@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lv2/midi/midi.h>
@@ -149,3 +153,36 @@ TEST_P(MalformedFeatures, SkipsWhatCannotBeUsed) {
 
 INSTANTIATE_TEST_SUITE_P(Lists, MalformedFeatures, testing::ValuesIn(kFeatureLists),
                          [](const testing::TestParamInfo<FeatureListCase>& info) { return info.param.name; });
+
+class HostileSampleRate : public UridMapFeature, public testing::WithParamInterface<double> {};
+
+// A rate whose truncation does not fit the instance's 32-bit rate is refused
+// before the conversion (the sanitizer build traps the conversion itself).
+TEST_P(HostileSampleRate, IsRefused) {
+    UridMap map;
+    StderrCapture err;
+    EXPECT_EQ(d->instantiate(d, GetParam(), "", map.features()), nullptr);
+    EXPECT_EQ(err.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, HostileSampleRate,
+                         testing::Values(std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, -48000.0,
+                                         -2147483649.0, 2147483648.0, 2147483648.5, 1e300, DBL_MAX,
+                                         std::numeric_limits<double>::denorm_min() * -1));
+
+// The edges that still fit are kept, truncated toward zero.
+TEST_F(UridMapFeature, RatesAtTheEdgesAreTruncated) {
+    UridMap map;
+    const std::pair<double, int32_t> cases[] = {{std::numeric_limits<double>::denorm_min(), 0},
+                                                {0.5, 0},
+                                                {44100.9, 44100},
+                                                {2147483647.0, 2147483647},
+                                                {std::nextafter(2147483648.0, 0.0), 2147483647}};
+    for (const auto& [rate, stored] : cases) {
+        SCOPED_TRACE(rate);
+        LV2_Handle handle = d->instantiate(d, rate, "", map.features());
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(static_cast<PluginInstance*>(handle)->sampleRate, stored);
+        d->cleanup(handle);
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,17 @@ public:
 
 private:
     LilvWorld* world_;
+};
+
+// A bundle directory of its own, removed with everything in it.
+struct ScratchBundle {
+    ScratchBundle() {
+        std::string pattern = testing::TempDir() + "peer-host-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = pattern + "/";
+    }
+    ~ScratchBundle() { std::filesystem::remove_all(path); }
+    std::string path;
 };
 
 }  // namespace
@@ -95,11 +107,10 @@ TEST(PeerHost, RefusesWhatItCannotProvide) {
          "lv2:name \"Odd\" ]",
          "port 0 (odd)"},
     };
-    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
-        const std::string bundle = testing::TempDir() + "needs-more-" + std::to_string(number++) + ".lv2/";
-        std::filesystem::create_directories(bundle);
+        const ScratchBundle scratch;
+        const std::string& bundle = scratch.path;
         std::ofstream(bundle + "manifest.ttl")
             << "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"

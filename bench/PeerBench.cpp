@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
         }
     }
     for (size_t p = 0; p < plugins.size(); ++p) {
-        std::printf("%s\t%.3f\n", options.plugins[p].first.c_str(), best[p] * 1e9 / static_cast<double>(blocks * options.block));
+        const double frames = static_cast<double>(blocks * options.block);
+        std::printf("%s\t%.3f\n", options.plugins[p].first.c_str(), best[p] * 1e9 / frames);
     }
     lilv_world_free(world);
     return 0;

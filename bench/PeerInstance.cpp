@@ -1,5 +1,6 @@
 #include "bench/PeerInstance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -65,8 +66,9 @@ PeerInstance::PeerInstance(LilvWorld* world, const LilvPlugin* plugin, HostFeatu
     features.push_back(nullptr);
     instance_ = lilv_plugin_instantiate(plugin, host.sampleRate(), features.data());
     if (instance_ == nullptr) throw std::runtime_error(uriOf(plugin) + " failed to instantiate");
-    worker_.attach(lilv_instance_get_handle(instance_), static_cast<const LV2_Worker_Interface*>(
-                                                            lilv_instance_get_extension_data(instance_, LV2_WORKER__interface)));
+    const auto* workerInterface = static_cast<const LV2_Worker_Interface*>(
+        lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
+    worker_.attach(lilv_instance_get_handle(instance_), workerInterface);
     connectPorts();
 }
 
@@ -115,8 +117,8 @@ void PeerInstance::classifyPorts(LilvWorld* world, const LilvPlugin* plugin) {
             } else {
                 size_t capacity = kAtomCapacity;
                 const Node size(lilv_port_get(plugin, port, minimumSize.get()));
-                if (size && lilv_node_is_int(size.get()) && static_cast<size_t>(lilv_node_as_int(size.get())) > capacity) {
-                    capacity = static_cast<size_t>(lilv_node_as_int(size.get()));
+                if (size && lilv_node_is_int(size.get()) && lilv_node_as_int(size.get()) > 0) {
+                    capacity = std::max(capacity, static_cast<size_t>(lilv_node_as_int(size.get())));
                 }
                 atomOutputPorts_.push_back(index);
                 atomOutputs_.emplace_back((capacity + sizeof(uint64_t) - 1) / sizeof(uint64_t));

@@ -49,6 +49,8 @@ const std::vector<EngineForm>& engineForms() {
     return forms;
 }
 
+void PrintTo(const EngineForm& form, std::ostream* out) { *out << form.name; }
+
 Stereo renderWithEngine(const EngineForm& form, int sampleRate) {
     const auto engine = std::make_unique<Duskhaven>();  // about 800 KB
     engine->prepare(sampleRate);

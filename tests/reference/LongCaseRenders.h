@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "engine/Duskhaven.h"
@@ -19,6 +20,7 @@ struct EngineForm {
 // processPlain, process, and each kernel of this architecture that process
 // can choose.
 const std::vector<EngineForm>& engineForms();
+void PrintTo(const EngineForm& form, std::ostream* out);
 
 // A fresh engine prepared at `sampleRate`, its control variables written
 // before each block.

@@ -4,9 +4,10 @@
 // [-0.25, 0.25) from a linear congruential generator seeded with 20261218, on
 // the right from sample 101 and on both channels from 160, left drawn first.
 // The output: Duskhaven::processPlain of a freshly prepared engine under
-// kGoldenSchedule. GoldenVector.TheCheckedInFileIsWhatItsGeneratorWrites holds
-// this file to the generator's text; the independent model in tests/reference
-// gives the same output, and GoldenOutputTest.cpp checks it by hand.
+// kGoldenSchedule. GoldenVector.CheckedInFileHasNotDriftedFromItsGenerator
+// holds this file to the generator's text; the independent model in
+// tests/reference gives the same output, and GoldenOutputTest.cpp checks it
+// by hand.
 #include "tests/engine/GoldenSchedule.h"
 
 const uint32_t kGoldenInput[kGoldenSamples][2] = {

@@ -5,6 +5,6 @@
 
 // The checked-in vector can be made again from the tree, to the byte: its
 // input from the generator it names, its output from processPlain.
-TEST(GoldenVector, TheCheckedInFileIsWhatItsGeneratorWrites) {
+TEST(GoldenVector, CheckedInFileHasNotDriftedFromItsGenerator) {
     EXPECT_EQ(fileText(DUSKHAVEN_GOLDEN_VECTOR_FILE), goldenVectorSource());
 }

@@ -16,9 +16,10 @@ const char kHeader[] =
     "// [-0.25, 0.25) from a linear congruential generator seeded with 20261218, on\n"
     "// the right from sample 101 and on both channels from 160, left drawn first.\n"
     "// The output: Duskhaven::processPlain of a freshly prepared engine under\n"
-    "// kGoldenSchedule. GoldenVector.TheCheckedInFileIsWhatItsGeneratorWrites holds\n"
-    "// this file to the generator's text; the independent model in tests/reference\n"
-    "// gives the same output, and GoldenOutputTest.cpp checks it by hand.\n"
+    "// kGoldenSchedule. GoldenVector.CheckedInFileHasNotDriftedFromItsGenerator\n"
+    "// holds this file to the generator's text; the independent model in\n"
+    "// tests/reference gives the same output, and GoldenOutputTest.cpp checks it\n"
+    "// by hand.\n"
     "#include \"tests/engine/GoldenSchedule.h\"\n";
 
 // Numerical Recipes' constants; the sample is the state as a signed 32-bit

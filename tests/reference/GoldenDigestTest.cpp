@@ -13,10 +13,10 @@
 
 namespace {
 
-// Made once, on x86-64 (GCC 12, Debian 12), from the module path below; the
-// model, processPlain and every kernel under flush-to-zero gave the same. It
-// is never to be regenerated elsewhere: on another architecture a different
-// digest is the fault this file exists to catch.
+// Made once on x86-64 (GCC 12, Debian 12): digestOf(renderThroughModule()),
+// as the first test below reports it when the literal is wrong; the model,
+// processPlain and every kernel under flush-to-zero gave the same. It is never to be regenerated elsewhere:
+// on another architecture a different digest is the fault this file catches.
 constexpr uint64_t kLongCaseDigest = 0x89aaa59706472479u;
 
 // FNV-1a, 64 bits, over each frame's left then right output, each sample's
@@ -40,13 +40,13 @@ uint64_t digestOf(const long_case::Stereo& output) {
 
 }  // namespace
 
-TEST(CrossArchitectureDigest, TheModuleGivesTheBitsOfX86) {
+TEST(CrossArchitectureDigest, NoBitOfTheModuleRunDiffersFromX86) {
     EXPECT_EQ(digestOf(long_case::renderThroughModule()), kLongCaseDigest);
 }
 
 // The engine's forms set no mode of their own; on x86-64 the test sets the one
 // run() sets. Elsewhere the module path above is the check.
-TEST(CrossArchitectureDigest, EveryEngineFormUnderFlushToZeroGivesTheBitsOfX86) {
+TEST(CrossArchitectureDigest, NoEngineFormUnderFlushToZeroDiffersFromX86) {
     if (!FlushToZeroScope::kAvailable) GTEST_SKIP() << "the flush-to-zero mode is set here only on x86-64";
     const FlushToZeroScope mode(true);
     for (const long_case::EngineForm& form : long_case::engineForms()) {
@@ -58,8 +58,8 @@ TEST(CrossArchitectureDigest, EveryEngineFormUnderFlushToZeroGivesTheBitsOfX86) 
 // The model flushes in its own arithmetic, judging each result after
 // rounding as x86-64 does, so on every architecture it gives the digest
 // whatever mode the thread is in. On x86-64 the test switches the mode off
-// (run() leaves it on in the thread), so that the model's own flushing is what counts.
-TEST(CrossArchitectureDigest, TheModelFlushingItsOwnSubnormalsGivesTheBitsOfX86) {
+// (run() leaves it on in the thread), so that the model's own flushing counts.
+TEST(CrossArchitectureDigest, NoBitOfTheSelfFlushingModelDiffersFromX86) {
     const FlushToZeroScope mode(false);
     ReferenceReverb model(ReferenceReverb::Subnormals::Flush);
     EXPECT_EQ(digestOf(long_case::renderWithModel(model)), kLongCaseDigest);
@@ -83,7 +83,7 @@ TEST(CrossArchitectureDigest, NoProductRoundsUpToTheSmallestNormalWhereArchitect
 
 // On x86-64 the same case with IEEE subnormals kept gives other bits: the
 // digest depends on the flushing, not only on the normal-range arithmetic.
-TEST(CrossArchitectureDigest, KeptSubnormalsGiveOtherBits) {
+TEST(CrossArchitectureDigest, DigestIsNotBlindToFlushing) {
     if (!FlushToZeroScope::kAvailable) GTEST_SKIP() << "the thread's mode is set here only on x86-64";
     const FlushToZeroScope mode(false);
     ReferenceReverb model(ReferenceReverb::Subnormals::Keep);

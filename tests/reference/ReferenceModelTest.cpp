@@ -33,7 +33,7 @@ std::vector<Case> cases() {
 }
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
-    return std::string(info.param.form.name) + (info.param.flushToZero ? "_FlushToZero" : "_AsTheThreadRuns");
+    return std::string(info.param.form.name) + (info.param.flushToZero ? "_FlushToZero" : "_IeeeSubnormals");
 }
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.form.name << (c.flushToZero ? ", flush-to-zero" : ""); }
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, IndependentModel, testing::ValuesIn(cases()), ca
 
 // The checked-in golden vector, generated from processPlain, is what the
 // model gives for its input and schedule too.
-TEST(IndependentModel, AgreesWithTheGoldenVector) {
+TEST(IndependentModel, GoldenVectorInheritsNoFaultFromProcessPlain) {
     ReferenceReverb model(Subnormals::Keep);
     int done = 0;
     for (const GoldenBlock& block : kGoldenSchedule) {
@@ -86,7 +86,7 @@ TEST(IndependentModel, AgreesWithTheGoldenVector) {
 // The case is only as strong as its schedule: every control beyond each end
 // of its clamp and at each edge of its declared range, for at least 10 000
 // samples each.
-TEST(LongCase, HoldsEveryControlBeyondItsClampsAndAtItsRangeEdges) {
+TEST(LongCase, ScheduleLeavesNoClampOrRangeEdgeUnexercised) {
     struct Condition {
         const char* name;
         bool (*holds)(const long_case::Block&);

@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, SampleRate, testing::ValuesIn(long_case::engineF
 
 // Through instantiate, where the host hands over its rate, and activate,
 // which prepares the engine again with it.
-TEST(SampleRate, TheModuleGivesTheSameBitsAtEveryHostRate) {
+TEST(SampleRate, TheModuleScalesNothingByTheHostRate) {
     const long_case::Stereo reference = long_case::renderThroughModule(48000);
     for (int rate : kRates) {
         SCOPED_TRACE(rate);

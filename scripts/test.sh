@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a plain
 # release build (build/) and with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-sanitize/), where any report fails the run. Then the concurrency test
-# under ThreadSanitizer (build-tsan/) and a short run of every fuzz target.
+# (build-sanitize/), where any report fails the run. Between them, a packager's
+# build in a minimal Debian chroot (scripts/packager-build.sh). Then the
+# concurrency test under ThreadSanitizer (build-tsan/) and a short run of every
+# fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -18,6 +20,9 @@ echo "==> plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDUSKHAVEN_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --timeout 600 -j "$jobs"
+
+echo "==> packager build"
+scripts/packager-build.sh
 
 echo "==> sanitizer build"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKHAVEN_SANITIZE=ON -DDUSKHAVEN_WERROR=ON

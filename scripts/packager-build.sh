@@ -12,7 +12,8 @@
 # The chroot is kept in /var/cache/duskhaven/bookworm-minbase (or in
 # $DUSKHAVEN_CHROOT_CACHE), checked on every run and made again when it is
 # missing or broken. Each run works in a copy of it, build-packager/root/,
-# and leaves its logs in build-packager/.
+# and leaves its logs in build-packager/. Nothing is mounted inside: neither
+# the build nor the suite needs /proc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || exec sudo -- "$0" "$@"

@@ -14,8 +14,8 @@
 #include "engine/dsp.h"
 #include "manifest/ClassicNumbers.h"
 #include "manifest/PortSymbol.h"
+#include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
-#include "plugin/PluginUri.h"
 #include "registry/LV2UI.h"
 
 namespace {
@@ -34,7 +34,7 @@ const char kHeader[] =
     "<%s>\n"
     "       a lv2:Plugin ;\n"
     "       doap:name \"%s\" ;\n"
-    "       lv2:binary <Duskhaven.so> ;\n"
+    "       lv2:binary <%s> ;\n"
     "       lv2:optionalFeature epp:supportsStrictBounds ;\n"
     "       lv2:optionalFeature lv2:hardRTCapable ;\n"
     "       lv2:requiredFeature <" LV2_URID__map "> ;\n";
@@ -121,7 +121,7 @@ bool writePortProperty(FILE* out, const char* key, const char* value) {
     } else if (std::strncmp(value, "scalepoint", 10) == 0 || std::strncmp(value, "scalePoint", 10) == 0) {
         if (std::isspace(static_cast<unsigned char>(value[10]))) return writeScalePoints(out, value + 10);
     } else {
-        std::fprintf(stderr, "%s: bad port property '%s:%s'\n", DUSKHAVEN_PLUGIN_URI, key, value);
+        std::fprintf(stderr, "%s: bad port property '%s:%s'\n", pluginIdentity().uri, key, value);
     }
     return true;
 }
@@ -173,7 +173,8 @@ bool writeDescription(const PluginInstance& handle, FILE* out) {
     const int controls = registry.portCount;
     bool needsMidiPort = false;
 
-    std::fprintf(out, kHeader, DUSKHAVEN_PLUGIN_URI, "Duskhaven");
+    const PluginIdentity& identity = pluginIdentity();
+    std::fprintf(out, kHeader, identity.uri, identity.name, identity.binary);
     for (int port = 0; port < controls; ++port) {
         if (!writeControlPort(out, registry, handle.portElements[port], port, needsMidiPort)) return false;
     }

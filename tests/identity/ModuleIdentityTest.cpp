@@ -35,7 +35,8 @@ TEST(ModuleIdentity, DescriptorAndSubjectsNameOnlyTheModulesOwnPlugin) {
     EXPECT_EQ(entry(0)->URI, kProbeUri);
     EXPECT_EQ(entry(1), nullptr);
     ManifestHandle handle(dynManifestApiOf(module));
-    EXPECT_EQ(handle.subjects(), "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n<" + kProbeUri + "> a lv2:Plugin .\n");
+    EXPECT_EQ(handle.subjects(),
+              "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n<" + kProbeUri + "> a lv2:Plugin .\n");
 }
 
 TEST(ModuleIdentity, EveryDiagnosticLineStartsWithTheModulesUri) {

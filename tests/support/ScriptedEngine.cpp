@@ -1,17 +1,13 @@
 #include "tests/support/ScriptedEngine.h"
 
 #include <cmath>
-#include <new>
 
-#include "plugin/EngineFactory.h"
 #include "registry/UI.h"
 
 EngineScript& engineScript() {
     static EngineScript script;
     return script;
 }
-
-dsp* createEngine() { return new (std::nothrow) ScriptedEngine(engineScript()); }
 
 ScriptedEngine::ScriptedEngine(EngineScript script) : script_(std::move(script)), zones_(script_.controls.size()) {}
 

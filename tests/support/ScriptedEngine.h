@@ -10,8 +10,8 @@
 // An engine whose controls, metadata and channel layout a test chooses, for the
 // plug-in paths that the reverb never exercises (toggles, meters, MIDI
 // bindings, metadata in the description). Linked in place of the reverb
-// through createEngine, it is built from engineScript() as it stands when the
-// instance or manifest handle is created.
+// through createEngine (ScriptedFactory.cpp), it is built from engineScript()
+// as it stands when the instance or manifest handle is created.
 struct ScriptedControl {
     ElementKind kind;
     const char* label;  // null for KIND_GROUP_END

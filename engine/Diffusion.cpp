@@ -1,0 +1,115 @@
+#include "engine/Diffusion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Spread from 0.4 to 4.9 ms, no two alike: longer ones would smear the
+// echoes of the shortest decays into a longer decay; shorter ones would leave
+// gaps between the echoes of the largest rooms.
+constexpr double kDelayMs[2][Diffusion::kStages] = {
+    {0.37, 0.61, 0.97, 1.43, 1.97, 2.71, 3.53, 4.61},
+    {0.43, 0.67, 1.07, 1.51, 2.11, 2.87, 3.79, 4.93},
+};
+constexpr int kHighestRate = 384000;
+
+}  // namespace
+
+void Diffusion::reset(int sampleRate, float amount, int frames) {
+    std::memset(rings, 0, sizeof rings);
+    position = 0;
+    const int rate = std::clamp(sampleRate, 1, kHighestRate);
+    shortestDelay = kRingSize;
+    chainDelay[0] = chainDelay[1] = 0;
+    std::memset(directRings, 0, sizeof directRings);
+    for (int channel = 0; channel < 2; ++channel) {
+        for (int stage = 0; stage < kStages; ++stage) {
+            const double samples = std::floor(kDelayMs[channel][stage] * rate / 1000.0 + 0.5);
+            delays[channel][stage] = static_cast<uint32_t>(std::max(samples, 1.0));
+            shortestDelay = std::min(shortestDelay, delays[channel][stage]);
+            chainDelay[channel] += delays[channel][stage];
+        }
+    }
+    glideFrames = frames;
+    jumpTo(amount);
+}
+
+void Diffusion::jumpTo(float amount) {
+    gain.jumpTo(kMaxGain * amount);
+    blend.jumpTo(amount > 0 ? 1.0f : 0.0f);
+}
+
+void Diffusion::setAmount(float amount) {
+    gain.glideTo(kMaxGain * amount, glideFrames);
+    blend.glideTo(amount > 0 ? 1.0f : 0.0f, glideFrames);
+}
+
+void Diffusion::process(int count, float* left, float* right, const float* directLeft, const float* directRight) {
+    // A stage reads D samples back, so within a span no longer than the
+    // shortest D it never reads what the same span writes: each stage can
+    // run over the whole span before the next.
+    const int span = static_cast<int>(std::min<uint32_t>(shortestDelay, kSpan));
+    for (int done = 0; done < count;) {
+        const int n = std::min(span, count - done);
+        processSpan(n, left + done, right + done, directLeft + done, directRight + done);
+        done += n;
+    }
+}
+
+void Diffusion::processSpan(int count, float* left, float* right, const float* directLeft,
+                            const float* directRight) {
+    float gains[kSpan], blends[kSpan];
+    bool chained = true;
+    for (int i = 0; i < count; ++i) {
+        gains[i] = gain.next();
+        blends[i] = blend.next();
+        chained = chained && blends[i] == 1;
+    }
+    float plainLeft[kSpan], plainRight[kSpan];
+    if (!chained) {
+        std::memcpy(plainLeft, left, sizeof(float) * static_cast<size_t>(count));
+        std::memcpy(plainRight, right, sizeof(float) * static_cast<size_t>(count));
+    }
+    // The echoes through the chain, the direct term through its delay.
+    for (int i = 0; i < count; ++i) {
+        left[i] = left[i] - directLeft[i];
+        right[i] = right[i] - directRight[i];
+    }
+    runChain(0, count, left, gains);
+    runChain(1, count, right, gains);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t t = position + static_cast<uint32_t>(i);
+        directRings[0][t & (kDirectRingSize - 1)] = directLeft[i];
+        directRings[1][t & (kDirectRingSize - 1)] = directRight[i];
+        left[i] = directRings[0][(t - chainDelay[0]) & (kDirectRingSize - 1)] + left[i];
+        right[i] = directRings[1][(t - chainDelay[1]) & (kDirectRingSize - 1)] + right[i];
+    }
+    position += static_cast<uint32_t>(count);
+    if (chained) return;
+    for (int i = 0; i < count; ++i) {
+        const float b = blends[i];
+        if (b == 0) {
+            left[i] = plainLeft[i];
+            right[i] = plainRight[i];
+        } else if (b < 1) {
+            left[i] = plainLeft[i] * (1 - b) + left[i] * b;
+            right[i] = plainRight[i] * (1 - b) + right[i] * b;
+        }
+    }
+}
+
+void Diffusion::runChain(int channel, int count, float* samples, const float* gains) {
+    for (int stage = 0; stage < kStages; ++stage) {
+        float* ring = rings[channel][stage];
+        const uint32_t delay = delays[channel][stage];
+        for (int i = 0; i < count; ++i) {
+            const uint32_t t = position + static_cast<uint32_t>(i);
+            const float delayed = ring[(t - delay) & (kRingSize - 1)];
+            const float v = samples[i] + gains[i] * delayed;
+            samples[i] = delayed - gains[i] * v;
+            ring[t & (kRingSize - 1)] = v;
+        }
+    }
+}

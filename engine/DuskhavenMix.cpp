@@ -89,8 +89,6 @@ void DuskhavenMix::resetState(int rate) {
     sampleRate = std::max(rate, 1);
     for (const Control& control : kControls) this->*control.variable = control.init;
     glideFrames = std::max<int>(static_cast<int>(samplesForMilliseconds(kGlideSeconds * 1000, sampleRate)), 1);
-    engine.prepare(sampleRate);
-    engine.tailLevel = kInputGain;
     const Settings settings = currentSettings();
     preDelay.reset(0, glideFrames);
     diffusion.reset(sampleRate, 0, glideFrames);
@@ -138,10 +136,14 @@ void DuskhavenMix::apply(const Settings& s, bool atOnce) {
     applied = s;
 }
 
-// Runs the engine on silence until its smoothed Decay and Roomsize stop
-// moving (they settle in finite steps: each approaches its target
-// monotonically through a finite set of floats). Its rings stay silent.
+// Prepares the engine and runs it on silence until its smoothed Decay and
+// Roomsize stop moving (they settle in finite steps: each approaches its
+// target monotonically through a finite set of floats). Where they come to
+// rest depends on where they started, so they always start from a fresh
+// engine. Its rings stay silent.
 void DuskhavenMix::settleEngine() {
+    engine.prepare(sampleRate);
+    engine.tailLevel = kInputGain;
     engine.decay = engineDecay;
     engine.roomSize = engineRoomSize;
     float* const silent[2] = {wetLeft, wetRight};

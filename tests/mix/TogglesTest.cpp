@@ -82,8 +82,18 @@ TEST_F(Toggles, FreezeGlidesInAndOutAndHoldsTheTail) {
     EXPECT_TRUE(noStepAt(out, freeze)) << "freezing";
     EXPECT_TRUE(noStepAt(out, thaw)) << "thawing";
 
+    // Once the mute has glided in, what comes in is not heard: the same
+    // input falling silent then changes nothing.
+    Stereo stopped = in;
+    std::fill(stopped.left.begin() + freeze + kRate / 40, stopped.left.end(), 0.0f);
+    std::fill(stopped.right.begin() + freeze + kRate / 40, stopped.right.end(), 0.0f);
+    auto twin = preparedMix(kRate, {{&DuskhavenMix::decayTime, 1}, {&DuskhavenMix::dryDb, -60},
+                                    {&DuskhavenMix::wetDb, 0}});
+    const Stereo quiet = runMix(*twin, stopped, 256, {{freeze, {{&DuskhavenMix::freeze, 1}}}});
+    EXPECT_TRUE(sameBits(slice(out, 0, thaw), slice(quiet, 0, thaw)));
+
     // With a decay time of 1 s the tail would fall 60 dB in a second; frozen
-    // it keeps its level, with the input muted.
+    // it keeps its level.
     const double early = wetRms(out, none, freeze + kRate / 4, freeze + kRate / 2);
     const double late = wetRms(out, none, thaw - kRate / 4, thaw);
     EXPECT_GT(late, 0.8 * early);

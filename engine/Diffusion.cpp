@@ -60,14 +60,14 @@ void Diffusion::process(int count, float* left, float* right, const float* direc
 
 void Diffusion::processSpan(int count, float* left, float* right, const float* directLeft,
                             const float* directRight) {
-    float gains[kSpan], blends[kSpan];
+    float* const gains = spanGains;
+    float* const blends = spanBlends;
     bool chained = true;
     for (int i = 0; i < count; ++i) {
         gains[i] = gain.next();
         blends[i] = blend.next();
         chained = chained && blends[i] == 1;
     }
-    float plainLeft[kSpan], plainRight[kSpan];
     if (!chained) {
         std::memcpy(plainLeft, left, sizeof(float) * static_cast<size_t>(count));
         std::memcpy(plainRight, right, sizeof(float) * static_cast<size_t>(count));

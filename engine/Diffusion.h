@@ -58,4 +58,8 @@ private:
     int glideFrames = 1;
     LinearGlide gain;
     LinearGlide blend;  // 0: the plain signal, 1: the chain's output
+
+    // One span's gains and blends, and its input while a crossfade needs it.
+    float spanGains[kSpan] = {}, spanBlends[kSpan] = {};
+    float plainLeft[kSpan] = {}, plainRight[kSpan] = {};
 };

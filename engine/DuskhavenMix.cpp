@@ -53,7 +53,7 @@ float sane(const DuskhavenMix& mix, ControlIndex index) {
 
 bool isOn(const DuskhavenMix& mix, ControlIndex index) { return sane(mix, index) > 0; }
 
-constexpr float kGlideSeconds = 0.02f;
+constexpr float kGlideMs = 20;  // every glide and fade, the bypass included
 constexpr float kCrossFeedAtFull = 0.5f;  // 100 %: both sides hear (left + right) / 2
 constexpr int kSettleLimitFrames = 1 << 17;
 
@@ -88,7 +88,7 @@ void DuskhavenMix::prepare(int rate) { resetState(rate); }
 void DuskhavenMix::resetState(int rate) {
     sampleRate = std::max(rate, 1);
     for (const Control& control : kControls) this->*control.variable = control.init;
-    glideFrames = std::max<int>(static_cast<int>(samplesForMilliseconds(kGlideSeconds * 1000, sampleRate)), 1);
+    glideFrames = std::max<int>(static_cast<int>(samplesForMilliseconds(kGlideMs, sampleRate)), 1);
     const Settings settings = currentSettings();
     preDelay.reset(0, glideFrames);
     diffusion.reset(sampleRate, 0, glideFrames);

@@ -27,7 +27,8 @@ protected:
     // the half second before it or in the 300 ms after it has settled; a
     // click is many times larger.
     static testing::AssertionResult noStepAt(const Stereo& out, size_t at) {
-        const float own = std::max(largestStep(out, at - kRate / 2, at), largestStep(out, at + kRate / 10, at + 2 * kRate / 5));
+        const float own =
+            std::max(largestStep(out, at - kRate / 2, at), largestStep(out, at + kRate / 10, at + 2 * kRate / 5));
         const float during = largestStep(out, at, at + kRate / 10);
         if (during <= own * 1.25f) return testing::AssertionSuccess();
         return testing::AssertionFailure() << "a step of " << during << " where the signal's own are up to " << own;
@@ -98,6 +99,22 @@ TEST_F(Toggles, FreezeGlidesInAndOutAndHoldsTheTail) {
     const double late = wetRms(out, none, thaw - kRate / 4, thaw);
     EXPECT_GT(late, 0.8 * early);
     EXPECT_LT(late, 1.25 * early);
+}
+
+// Every other control glides too: moved under the sine, none makes a step.
+TEST_F(Toggles, ControlChangesGlideWithoutAStep) {
+    struct Change {
+        MixControl control;
+        float from, to;
+    } changes[] = {{&DuskhavenMix::preDelayMs, 10, 150},   {&DuskhavenMix::preDelayMs, 150, 0},
+                   {&DuskhavenMix::diffusionPercent, 70, 0}, {&DuskhavenMix::diffusionPercent, 0, 100},
+                   {&DuskhavenMix::crossFeedPercent, 0, 100}, {&DuskhavenMix::dryDb, 0, -60},
+                   {&DuskhavenMix::wetDb, -60, 6}};
+    for (const Change& c : changes) {
+        auto mix = preparedMix(kRate, {{&DuskhavenMix::wetDb, 0}, {c.control, c.from}});
+        const Stereo out = runMix(*mix, in, 256, {{kRate, {{c.control, c.to}}}});
+        EXPECT_TRUE(noStepAt(out, kRate)) << "from " << c.from << " to " << c.to;
+    }
 }
 
 }  // namespace

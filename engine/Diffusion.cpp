@@ -21,14 +21,12 @@ void Diffusion::reset(int sampleRate, float amount, int frames) {
     std::memset(rings, 0, sizeof rings);
     position = 0;
     const int rate = std::clamp(sampleRate, 1, kHighestRate);
-    shortestDelay = kRingSize;
     chainDelay[0] = chainDelay[1] = 0;
     std::memset(directRings, 0, sizeof directRings);
     for (int channel = 0; channel < 2; ++channel) {
         for (int stage = 0; stage < kStages; ++stage) {
             const double samples = std::floor(kDelayMs[channel][stage] * rate / 1000.0 + 0.5);
             delays[channel][stage] = static_cast<uint32_t>(std::max(samples, 1.0));
-            shortestDelay = std::min(shortestDelay, delays[channel][stage]);
             chainDelay[channel] += delays[channel][stage];
         }
     }
@@ -47,12 +45,8 @@ void Diffusion::setAmount(float amount) {
 }
 
 void Diffusion::process(int count, float* left, float* right, const float* directLeft, const float* directRight) {
-    // A stage reads D samples back, so within a span no longer than the
-    // shortest D it never reads what the same span writes: each stage can
-    // run over the whole span before the next.
-    const int span = static_cast<int>(std::min<uint32_t>(shortestDelay, kSpan));
     for (int done = 0; done < count;) {
-        const int n = std::min(span, count - done);
+        const int n = std::min(kSpan, count - done);
         processSpan(n, left + done, right + done, directLeft + done, directRight + done);
         done += n;
     }
@@ -100,16 +94,32 @@ void Diffusion::processSpan(int count, float* left, float* right, const float* d
     }
 }
 
+// Stage after stage over the whole span: a stage needs only the previous
+// stage's output for the same samples. Within a stage each piece is no
+// longer than its delay and wraps in neither ring position, so a piece reads
+// only what was written before it, apart from what it writes, and the loop
+// runs in vector lanes.
 void Diffusion::runChain(int channel, int count, float* samples, const float* gains) {
     for (int stage = 0; stage < kStages; ++stage) {
         float* ring = rings[channel][stage];
         const uint32_t delay = delays[channel][stage];
-        for (int i = 0; i < count; ++i) {
-            const uint32_t t = position + static_cast<uint32_t>(i);
-            const float delayed = ring[(t - delay) & (kRingSize - 1)];
-            const float v = samples[i] + gains[i] * delayed;
-            samples[i] = delayed - gains[i] * v;
-            ring[t & (kRingSize - 1)] = v;
+        for (int done = 0; done < count;) {
+            const uint32_t t = position + static_cast<uint32_t>(done);
+            const uint32_t write = t & (kRingSize - 1);
+            const uint32_t read = (t - delay) & (kRingSize - 1);
+            const uint32_t room = std::min({static_cast<uint32_t>(count - done), delay, kRingSize - write,
+                                            kRingSize - read});
+            const int n = static_cast<int>(room);
+            const float* __restrict delayed = ring + read;
+            float* __restrict stored = ring + write;
+            float* __restrict x = samples + done;
+            const float* __restrict g = gains + done;
+            for (int i = 0; i < n; ++i) {
+                const float v = x[i] + g[i] * delayed[i];
+                x[i] = delayed[i] - g[i] * v;
+                stored[i] = v;
+            }
+            done += n;
         }
     }
 }

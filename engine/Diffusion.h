@@ -53,7 +53,6 @@ private:
     static constexpr uint32_t kDirectRingSize = 8192;  // above the 17 ms chain at 384 kHz
     float directRings[2][kDirectRingSize] = {};
     uint32_t chainDelay[2] = {};
-    uint32_t shortestDelay = 1;
     uint32_t position = 0;
     int glideFrames = 1;
     LinearGlide gain;

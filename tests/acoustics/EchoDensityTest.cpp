@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
+
+#include "acoustics/SoundFile.h"
 
 namespace {
 
@@ -48,6 +55,55 @@ TEST(EchoDensity, ProfileHasOneValuePerWholeWindow) {
     EXPECT_EQ(echoDensityProfile(gaussianNoise(1000, 3), 300).size(), 3u);
     EXPECT_TRUE(echoDensityProfile(std::vector<float>(100), 300).empty());
     EXPECT_EQ(measureEchoDensity(std::vector<float>(2000), 2, 48000).mean, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string output;
+};
+
+ToolRun runEchoDensity(const std::string& arguments) {
+    const std::string command = std::string(ECHO_DENSITY_PATH) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ToolRun run{0, ""};
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) run.output += line;
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Noise from 0.2 s, one echo every 50 ms from 0.4 s: the default stretch
+// (0.05 to 0.5 s after the first sound) holds the noise and one silent
+// window, a later one only echoes.
+TEST(EchoDensityTool, PrintsTheMeanAndTheSmallestWindow) {
+    Sound sound{48000, 1, std::vector<float>(48000)};
+    const std::vector<float> noise = gaussianNoise(9600, 4);
+    std::copy(noise.begin(), noise.end(), sound.samples.begin() + 9600);
+    for (size_t i = 19200; i < sound.samples.size(); i += 2400) sound.samples[i] = 0.5f;
+    const std::string path = testing::TempDir() + "echo_density_input.wav";
+    writeSound(path, sound);
+
+    const ToolRun whole = runEchoDensity(path);
+    EXPECT_EQ(whole.status, 0);
+    double mean = -1, minimum = -1;
+    EXPECT_EQ(std::sscanf(whole.output.c_str(), "echo_density_mean %lf\necho_density_min %lf", &mean, &minimum), 2)
+        << whole.output;
+    EXPECT_GT(mean, 0.2);
+    EXPECT_LT(mean, 0.6);
+    EXPECT_LT(minimum, 0.1);
+
+    const ToolRun late = runEchoDensity(path + " 0.3 0.6");
+    EXPECT_EQ(late.status, 0);
+    EXPECT_EQ(std::sscanf(late.output.c_str(), "echo_density_mean %lf", &mean), 1);
+    EXPECT_LT(mean, 0.1);
+
+    EXPECT_EQ(runEchoDensity("").status, 1);
+    EXPECT_EQ(runEchoDensity(testing::TempDir() + "no-such-file.wav").status, 1);
 }
 
 }  // namespace

@@ -54,15 +54,10 @@ void Diffusion::process(int count, float* left, float* right, const float* direc
 
 void Diffusion::processSpan(int count, float* left, float* right, const float* directLeft,
                             const float* directRight) {
-    float* const gains = spanGains;
-    float* const blends = spanBlends;
-    bool chained = true;
-    for (int i = 0; i < count; ++i) {
-        gains[i] = gain.next();
-        blends[i] = blend.next();
-        chained = chained && blends[i] == 1;
-    }
+    gain.fill(spanGains, count);
+    const bool chained = blend.holding(1);
     if (!chained) {
+        blend.fill(spanBlends, count);
         std::memcpy(plainLeft, left, sizeof(float) * static_cast<size_t>(count));
         std::memcpy(plainRight, right, sizeof(float) * static_cast<size_t>(count));
     }
@@ -71,19 +66,14 @@ void Diffusion::processSpan(int count, float* left, float* right, const float* d
         left[i] = left[i] - directLeft[i];
         right[i] = right[i] - directRight[i];
     }
-    runChain(0, count, left, gains);
-    runChain(1, count, right, gains);
-    for (int i = 0; i < count; ++i) {
-        const uint32_t t = position + static_cast<uint32_t>(i);
-        directRings[0][t & (kDirectRingSize - 1)] = directLeft[i];
-        directRings[1][t & (kDirectRingSize - 1)] = directRight[i];
-        left[i] = directRings[0][(t - chainDelay[0]) & (kDirectRingSize - 1)] + left[i];
-        right[i] = directRings[1][(t - chainDelay[1]) & (kDirectRingSize - 1)] + right[i];
-    }
+    runChain(0, count, left, spanGains);
+    runChain(1, count, right, spanGains);
+    delayDirect(0, count, directLeft, left);
+    delayDirect(1, count, directRight, right);
     position += static_cast<uint32_t>(count);
     if (chained) return;
     for (int i = 0; i < count; ++i) {
-        const float b = blends[i];
+        const float b = spanBlends[i];
         if (b == 0) {
             left[i] = plainLeft[i];
             right[i] = plainRight[i];
@@ -91,6 +81,28 @@ void Diffusion::processSpan(int count, float* left, float* right, const float* d
             left[i] = plainLeft[i] * (1 - b) + left[i] * b;
             right[i] = plainRight[i] * (1 - b) + right[i] * b;
         }
+    }
+}
+
+// Adds the direct term as it was chainDelay samples ago to `samples`. The
+// span is written into the ring before the delayed samples are read, which
+// gives what sample after sample gives, as the delay is far shorter than the
+// ring.
+void Diffusion::delayDirect(int channel, int count, const float* direct, float* samples) {
+    float* ring = directRings[channel];
+    for (int done = 0; done < count;) {
+        const uint32_t write = (position + static_cast<uint32_t>(done)) & (kDirectRingSize - 1);
+        const int n = static_cast<int>(std::min(static_cast<uint32_t>(count - done), kDirectRingSize - write));
+        std::memcpy(ring + write, direct + done, sizeof(float) * static_cast<size_t>(n));
+        done += n;
+    }
+    for (int done = 0; done < count;) {
+        const uint32_t read = (position + static_cast<uint32_t>(done) - chainDelay[channel]) & (kDirectRingSize - 1);
+        const int n = static_cast<int>(std::min(static_cast<uint32_t>(count - done), kDirectRingSize - read));
+        const float* __restrict delayed = ring + read;
+        float* __restrict x = samples + done;
+        for (int i = 0; i < n; ++i) x[i] = delayed[i] + x[i];
+        done += n;
     }
 }
 

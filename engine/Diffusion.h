@@ -47,6 +47,7 @@ private:
     static constexpr int kSpan = 64;
     void processSpan(int count, float* left, float* right, const float* directLeft, const float* directRight);
     void runChain(int channel, int count, float* samples, const float* gains);
+    void delayDirect(int channel, int count, const float* direct, float* samples);
 
     float rings[2][kStages][kRingSize] = {};
     uint32_t delays[2][kStages] = {};

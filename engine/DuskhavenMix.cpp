@@ -173,6 +173,9 @@ void DuskhavenMix::process(int count, const float* const* inputs, float* const* 
     }
 }
 
+// Each stage runs over the whole chunk, through arrays of per-sample values:
+// a value that holds still takes a plain loop, one that glides goes sample by
+// sample. Either way every sample gets the same operations.
 void DuskhavenMix::processChunk(int count, const float* left, const float* right, float* outLeft,
                                 float* outRight) {
     if (frame % kChunk == 0) {
@@ -183,43 +186,78 @@ void DuskhavenMix::processChunk(int count, const float* left, const float* right
     std::copy(left, left + count, rawLeft);
     std::copy(right, right + count, rawRight);
 
+    feedAcross(count);
+    preDelay.process(count, wetLeft, wetRight);
+    muteWhileFrozen(count);
     for (int i = 0; i < count; ++i) {
-        const float k = crossFeed.next();
-        float l = rawLeft[i], r = rawRight[i];
-        if (k != 0) {
-            const float keep = 1 - k;
-            l = rawLeft[i] * keep + rawRight[i] * k;
-            r = rawRight[i] * keep + rawLeft[i] * k;
-        }
-        preDelay.process(l, r);
-        const float open = inputOpen.next();
-        wetLeft[i] = open == 1 ? l : l * open;
-        wetRight[i] = open == 1 ? r : r * open;
         directLeft[i] = Duskhaven::admittedInput(wetLeft[i]) * kInputGain * Duskhaven::kCombsPerChannel;
         directRight[i] = Duskhaven::admittedInput(wetRight[i]) * kInputGain * Duskhaven::kCombsPerChannel;
     }
     float* const wet[2] = {wetLeft, wetRight};
     engine.process(count, wet, wet);
     diffusion.process(count, wetLeft, wetRight, directLeft, directRight);
+    mixOut(count, outLeft, outRight);
+    frame += static_cast<uint64_t>(count);
+}
 
+// wet = raw with each side's share k of the other; at k = 0 exactly raw.
+void DuskhavenMix::feedAcross(int count) {
+    if (crossFeed.holding(0)) {
+        std::copy(rawLeft, rawLeft + count, wetLeft);
+        std::copy(rawRight, rawRight + count, wetRight);
+        return;
+    }
+    float* const shares = scratch;
+    crossFeed.fill(shares, count);
     for (int i = 0; i < count; ++i) {
-        const float w = wetGain.next(), d = dryGain.next(), share = wetShare.next();
-        float mixLeft = wetLeft[i] * w, mixRight = wetRight[i] * w;
-        if (d != 0) {
-            mixLeft = mixLeft + rawLeft[i] * d;
-            mixRight = mixRight + rawRight[i] * d;
+        const float k = shares[i], keep = 1 - k;
+        wetLeft[i] = k != 0 ? rawLeft[i] * keep + rawRight[i] * k : rawLeft[i];
+        wetRight[i] = k != 0 ? rawRight[i] * keep + rawLeft[i] * k : rawRight[i];
+    }
+}
+
+void DuskhavenMix::muteWhileFrozen(int count) {
+    if (inputOpen.holding(1)) return;
+    float* const open = scratch;
+    inputOpen.fill(open, count);
+    for (int i = 0; i < count; ++i) {
+        wetLeft[i] = open[i] == 1 ? wetLeft[i] : wetLeft[i] * open[i];
+        wetRight[i] = open[i] == 1 ? wetRight[i] : wetRight[i] * open[i];
+    }
+}
+
+// out = wet × wet gain + raw × dry gain, faded against raw by the bypass;
+// bypassed, exactly raw; dry at 0, exactly the scaled wet.
+void DuskhavenMix::mixOut(int count, float* outLeft, float* outRight) {
+    if (wetShare.holding(0)) {
+        wetGain.fill(scratch, count);
+        dryGain.fill(scratch, count);
+        std::copy(rawLeft, rawLeft + count, outLeft);
+        std::copy(rawRight, rawRight + count, outRight);
+        return;
+    }
+    float* const w = wetGains;
+    float* const d = dryGains;
+    float* const share = wetShares;
+    wetGain.fill(w, count);
+    dryGain.fill(d, count);
+    wetShare.fill(share, count);
+    for (int i = 0; i < count; ++i) {
+        float mixLeft = wetLeft[i] * w[i], mixRight = wetRight[i] * w[i];
+        if (d[i] != 0) {
+            mixLeft = mixLeft + rawLeft[i] * d[i];
+            mixRight = mixRight + rawRight[i] * d[i];
         }
-        if (share == 1) {
+        if (share[i] == 1) {
             outLeft[i] = mixLeft;
             outRight[i] = mixRight;
-        } else if (share == 0) {
+        } else if (share[i] == 0) {
             outLeft[i] = rawLeft[i];
             outRight[i] = rawRight[i];
         } else {
-            const float keep = 1 - share;
-            outLeft[i] = rawLeft[i] * keep + mixLeft * share;
-            outRight[i] = rawRight[i] * keep + mixRight * share;
+            const float keep = 1 - share[i];
+            outLeft[i] = rawLeft[i] * keep + mixLeft * share[i];
+            outRight[i] = rawRight[i] * keep + mixRight * share[i];
         }
     }
-    frame += static_cast<uint64_t>(count);
 }

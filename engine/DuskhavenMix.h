@@ -69,6 +69,9 @@ private:
     void apply(const Settings& settings, bool atOnce);
     void settleEngine();
     void processChunk(int count, const float* left, const float* right, float* outLeft, float* outRight);
+    void feedAcross(int count);
+    void muteWhileFrozen(int count);
+    void mixOut(int count, float* outLeft, float* outRight);
 
     Duskhaven engine;
     PreDelay preDelay;
@@ -91,4 +94,6 @@ private:
     float rawLeft[kChunk] = {}, rawRight[kChunk] = {};
     float wetLeft[kChunk] = {}, wetRight[kChunk] = {};
     float directLeft[kChunk] = {}, directRight[kChunk] = {};  // the combs' direct term
+    float scratch[kChunk] = {};
+    float wetGains[kChunk] = {}, dryGains[kChunk] = {}, wetShares[kChunk] = {};
 };

@@ -30,6 +30,18 @@ public:
         return current;
     }
 
+    // The values for the next `count` samples, as many calls of next().
+    void fill(float* out, int count) {
+        if (remaining == 0) {
+            for (int i = 0; i < count; ++i) out[i] = current;
+            return;
+        }
+        for (int i = 0; i < count; ++i) out[i] = next();
+    }
+
+    // Holding exactly `v`, with no glide under way.
+    bool holding(float v) const { return remaining == 0 && current == v; }
+
     float value() const { return current; }
     float destination() const { return target; }
     bool moving() const { return remaining > 0; }

@@ -12,7 +12,10 @@
 class PreDelay {
 public:
     static constexpr uint32_t kRingSize = 1u << 17;
-    static constexpr uint32_t kMaxDelay = kRingSize - 1;
+    static constexpr int kMaxBlock = 256;
+    // A block is written before it is read, so it must not reach round the
+    // ring onto the samples it still reads.
+    static constexpr uint32_t kMaxDelay = kRingSize - kMaxBlock;
 
     // Silent rings, the delay at `delay` samples at once.
     void reset(uint32_t delay, int crossfadeFrames);
@@ -21,11 +24,15 @@ public:
     // The delay taken at once, without a crossfade.
     void jumpTo(uint32_t delay);
 
-    // Writes one stereo sample and reads the delayed one in its place. At a
-    // delay of 0 the sample comes back as it went in.
-    void process(float& left, float& right);
+    // Writes `count` (at most kMaxBlock) stereo samples and reads the
+    // delayed ones in their place. At a delay of 0 the samples come back as
+    // they went in.
+    void process(int count, float* left, float* right);
 
 private:
+    void processSample(float& left, float& right);
+    void copyIn(float* ring, const float* samples, int count) const;
+    void copyOut(const float* ring, float* samples, int count) const;
     float read(const float* ring, uint32_t delay) const { return ring[(position - delay) & (kRingSize - 1)]; }
 
     float ringLeft[kRingSize] = {};

@@ -15,8 +15,10 @@ uint32_t samplesForMilliseconds(float ms, int sampleRate);
 uint32_t longestCombDelay(float ms, int sampleRate);
 
 // The Roomsize whose settled delay scale gives the longest comb `delay`
-// samples: half a sample short of it, so that the smoothing, which settles
-// within a few ten-thousandths of its target, lands on it or next to it.
+// samples, aimed half a sample short of it. The engine's smoothing comes to
+// rest a little short of its target, by up to a ten-thousandth, so the
+// longest comb lands on `delay` or up to three samples short of it at the
+// largest sizes (0.07 ms at 44.1 kHz).
 float roomSizeForLongestComb(uint32_t delay);
 
 // The comb feedback that makes the response's RT60 `seconds` when the

@@ -40,7 +40,6 @@ bool synthesisePhrase(const std::string& dir, int rate) {
 }
 
 TEST_F(PhraseHeadroom, TheDemoPhraseStaysBelowTheEnginesClipAtEveryPreset) {
-    if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
     char dir[] = "/tmp/duskhaven-phrase-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const int rate = 48000;

@@ -1,6 +1,5 @@
 #include "engine/Duskhaven.h"
 
-#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -13,11 +12,6 @@ inline float clampTo(float x, float lo, float hi) {
     const float v = x < hi ? x : hi;
     return v > lo ? v : lo;
 }
-
-// A non-finite sample, or one so large that the comb sum overflows, would stay
-// in the feedback loops until the next prepare and pin the output at full
-// scale; it enters as silence instead. Audio lives far below 2^16.
-inline float inRangeOrZero(float x) { return std::fabs(x) <= 65536.0f ? x : 0.0f; }
 
 template <uint32_t Size>
 inline float comb(float (&ring)[Size], float baseLength, float delayScale, float feedbackGain, float x, uint32_t t) {
@@ -82,11 +76,11 @@ void Duskhaven::processPlain(int count, const float* const* inputs, float* const
         smoothDecay[0] = smoothDecay[1] * 0.999f + decayInput;
         smoothRoom[0] = smoothRoom[1] * 0.999f + roomInput;
         const float feedbackGain = clampTo(smoothDecay[0], 0.0f, 1.0f);
-        clampedRoom[0] = clampTo(smoothRoom[0], 0.1f, 5.0f);
+        clampedRoom[0] = clampTo(smoothRoom[0], kRoomClampLow, kRoomClampHigh);
         const float delayScale = clampedRoom[0] + clampedRoom[1];
 
         // Left is read and written before right is read: in-place buffers work.
-        const float xL = inRangeOrZero(inLeft[i]) * inputGain;
+        const float xL = admittedInput(inLeft[i]) * inputGain;
         const float y301 = comb(ringL301, 301.0f, delayScale, feedbackGain, xL, t);
         const float y1025 = comb(ringL1025, 1025.0f, delayScale, feedbackGain, xL, t);
         const float y1723 = comb(ringL1723, 1723.0f, delayScale, feedbackGain, xL, t);
@@ -96,12 +90,12 @@ void Duskhaven::processPlain(int count, const float* const* inputs, float* const
         dcLeft[0] = (dcLeft[1] * 0.995f - sumLeft[1]) + sumLeft[0];
         outLeft[i] = clampTo(dcLeft[0], -1.0f, 1.0f);
 
-        const float xR = inRangeOrZero(inRight[i]) * inputGain;
+        const float xR = admittedInput(inRight[i]) * inputGain;
         const float y461 = comb(ringR461, 461.0f, delayScale, feedbackGain, xR, t);
         const float y1317 = comb(ringR1317, 1317.0f, delayScale, feedbackGain, xR, t);
         const float y2317 = comb(ringR2317, 2317.0f, delayScale, feedbackGain, xR, t);
         const float y506 = comb(ringR506, 506.0f, delayScale, feedbackGain, xR, t);
-        const float y3137 = comb(ringR3137, 3137.0f, delayScale, feedbackGain, xR, t);
+        const float y3137 = comb(ringR3137, kLongestCombBase, delayScale, feedbackGain, xR, t);
         sumRight[0] = ((y2317 + y506) + (y461 + y1317)) + y3137;
         dcRight[0] = (dcRight[1] * 0.995f - sumRight[1]) + sumRight[0];
         outRight[i] = clampTo(dcRight[0], -1.0f, 1.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/dsp.h"
@@ -31,6 +32,20 @@ public:
     static constexpr float kDecayDefault = 0.81f;
     static constexpr float kRoomSizeDefault = 0.8f;
     static constexpr float kTailLevelDefault = 0.81f;
+    // The smoothed Roomsize is clamped to this range; the delay scale is the
+    // sum of the clamped values of this sample and the last.
+    static constexpr float kRoomClampLow = 0.1f;
+    static constexpr float kRoomClampHigh = 5.0f;
+    static constexpr float kLongestCombBase = 3137.0f;  // right channel
+    // Every comb passes its input on in the same sample, so an input sample
+    // reaches the comb sum this many times over before any echo follows.
+    static constexpr int kCombsPerChannel = 5;
+
+    // The input sample that enters the combs: a non-finite sample, or one so
+    // large that the comb sum overflows, would stay in the feedback loops
+    // until the next prepare and pin the output at full scale; it enters as
+    // silence instead. Audio lives far below 2^16.
+    static float admittedInput(float x) { return std::fabs(x) <= 65536.0f ? x : 0.0f; }
 
     int inputChannels() override;
     int outputChannels() override;

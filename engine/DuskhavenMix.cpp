@@ -1,0 +1,263 @@
+#include "engine/DuskhavenMix.h"
+
+#include <algorithm>
+
+#include "engine/MixMapping.h"
+#include "registry/UI.h"
+
+namespace {
+
+// The nine controls in port order. Metadata keys: "lv2unit" names a standard
+// LV2 unit (units:s, units:ms, units:pc, units:db), "comment" is the port's
+// description, "designation" an LV2 designation, and "default" the default of
+// a toggle, whose builder call carries none.
+struct Control {
+    const char* label;
+    float DuskhavenMix::*variable;
+    bool toggle;
+    float init, min, max, step;
+    const char* unit;
+    const char* comment;
+};
+
+const Control kControls[] = {
+    {"Decay time", &DuskhavenMix::decayTime, false, 2.5f, 0.2f, 60.0f, 0.01f, "s",
+     "Reverberation time: how long the tail takes to fall by 60 dB"},
+    {"Size", &DuskhavenMix::size, false, 80.0f, 15.0f, 320.0f, 1.0f, "ms",
+     "Delay of the longest comb: the size of the room"},
+    {"Pre-delay", &DuskhavenMix::preDelayMs, false, 10.0f, 0.0f, 200.0f, 0.1f, "ms",
+     "Time between the dry sound and the start of the reverb"},
+    {"Diffusion", &DuskhavenMix::diffusionPercent, false, 70.0f, 0.0f, 100.0f, 1.0f, "pc",
+     "All-pass diffusion of the tail: 0 keeps the separate echoes, 100 makes it dense"},
+    {"Cross-feed", &DuskhavenMix::crossFeedPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc",
+     "How much of each input feeds the other side's reverb; 100 feeds both the same"},
+    {"Dry", &DuskhavenMix::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db",
+     "Level of the input in the output; -60 is off"},
+    {"Wet", &DuskhavenMix::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db",
+     "Level of the reverb in the output; -60 is off"},
+    {"Freeze", &DuskhavenMix::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
+     "Holds the tail and mutes the reverb's input"},
+    {"Enabled", &DuskhavenMix::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr,
+     "Off fades to the input unchanged while the reverb keeps running"},
+};
+enum ControlIndex { kDecayTime, kSize, kPreDelay, kDiffusion, kCrossFeed, kDry, kWet, kFreeze, kEnabled };
+
+// In range; a non-number, which would otherwise reach the smoothing and stay,
+// gives the default.
+float sane(const DuskhavenMix& mix, ControlIndex index) {
+    const Control& control = kControls[index];
+    const float value = mix.*control.variable;
+    if (value != value) return control.init;
+    return std::clamp(value, control.min, control.max);
+}
+
+bool isOn(const DuskhavenMix& mix, ControlIndex index) { return sane(mix, index) > 0; }
+
+constexpr float kGlideMs = 20;  // every glide and fade, the bypass included
+constexpr float kCrossFeedAtFull = 0.5f;  // 100 %: both sides hear (left + right) / 2
+constexpr int kSettleLimitFrames = 1 << 17;
+
+}  // namespace
+
+int DuskhavenMix::inputChannels() { return 2; }
+int DuskhavenMix::outputChannels() { return 2; }
+int DuskhavenMix::inputChannelRate(int channel) { return static_cast<unsigned>(channel) < 2 ? 1 : -1; }
+int DuskhavenMix::outputChannelRate(int channel) { return static_cast<unsigned>(channel) < 2 ? 1 : -1; }
+
+void DuskhavenMix::describeControls(UI* builder) {
+    builder->openGroupA("0x00");
+    for (const Control& control : kControls) {
+        if (control.unit) builder->attachMeta(nullptr, "lv2unit", control.unit);
+        builder->attachMeta(nullptr, "comment", control.comment);
+        float* zone = &(this->*control.variable);
+        if (control.toggle) {
+            if (control.variable == &DuskhavenMix::enabled) {
+                builder->attachMeta(nullptr, "designation", "lv2:enabled");
+                builder->attachMeta(nullptr, "default", "1");
+            }
+            builder->addToggleA(control.label, zone);
+        } else {
+            builder->addRangeB(control.label, zone, control.init, control.min, control.max, control.step);
+        }
+    }
+    builder->closeGroup();
+}
+
+void DuskhavenMix::prepare(int rate) { resetState(rate); }
+
+void DuskhavenMix::resetState(int rate) {
+    sampleRate = std::max(rate, 1);
+    for (const Control& control : kControls) this->*control.variable = control.init;
+    glideFrames = std::max<int>(static_cast<int>(samplesForMilliseconds(kGlideMs, sampleRate)), 1);
+    const Settings settings = currentSettings();
+    preDelay.reset(0, glideFrames);
+    diffusion.reset(sampleRate, 0, glideFrames);
+    apply(settings, true);
+    frame = 0;
+    firstBlock = true;
+}
+
+bool DuskhavenMix::Settings::operator==(const Settings& o) const {
+    return decayTime == o.decayTime && size == o.size && preDelayMs == o.preDelayMs && diffusion == o.diffusion &&
+           crossFeed == o.crossFeed && dryDb == o.dryDb && wetDb == o.wetDb && freeze == o.freeze &&
+           enabled == o.enabled;
+}
+
+DuskhavenMix::Settings DuskhavenMix::currentSettings() const {
+    return {sane(*this, kDecayTime),        sane(*this, kSize),          sane(*this, kPreDelay),
+            sane(*this, kDiffusion) / 100,  sane(*this, kCrossFeed) / 100, sane(*this, kDry),
+            sane(*this, kWet),              isOn(*this, kFreeze),        isOn(*this, kEnabled)};
+}
+
+// With atOnce, before anything has been heard, everything takes its new value
+// now and the engine's smoothing is run to rest; otherwise each glides on
+// from where it is.
+void DuskhavenMix::apply(const Settings& s, bool atOnce) {
+    const uint32_t longest = longestCombDelay(s.size, sampleRate);
+    engineRoomSize = roomSizeForLongestComb(longest);
+    engineDecay = s.freeze ? 1.0f : feedbackForDecayTime(s.decayTime, longest, sampleRate);
+    const uint32_t preDelaySamples = samplesForMilliseconds(s.preDelayMs, sampleRate);
+
+    const float targets[] = {kCrossFeedAtFull * s.crossFeed, s.freeze ? 0.0f : 1.0f, gainForDecibels(s.dryDb),
+                             kMakeUp * gainForDecibels(s.wetDb), s.enabled ? 1.0f : 0.0f};
+    LinearGlide* glides[] = {&crossFeed, &inputOpen, &dryGain, &wetGain, &wetShare};
+    for (int i = 0; i < 5; ++i) {
+        if (atOnce) glides[i]->jumpTo(targets[i]);
+        else glides[i]->glideTo(targets[i], glideFrames);
+    }
+    if (atOnce) {
+        preDelay.jumpTo(preDelaySamples);
+        diffusion.jumpTo(s.diffusion);
+        settleEngine();
+    } else {
+        preDelay.request(preDelaySamples);
+        diffusion.setAmount(s.diffusion);
+    }
+    applied = s;
+}
+
+// Prepares the engine and runs it on silence until its smoothed Decay and
+// Roomsize stop moving (they settle in finite steps: each approaches its
+// target monotonically through a finite set of floats). Where they come to
+// rest depends on where they started, so they always start from a fresh
+// engine. Its rings stay silent.
+void DuskhavenMix::settleEngine() {
+    engine.prepare(sampleRate);
+    engine.tailLevel = kInputGain;
+    engine.decay = engineDecay;
+    engine.roomSize = engineRoomSize;
+    float* const silent[2] = {wetLeft, wetRight};
+    for (int done = 0; done < kSettleLimitFrames; done += kChunk) {
+        std::fill(wetLeft, wetLeft + kChunk, 0.0f);
+        std::fill(wetRight, wetRight + kChunk, 0.0f);
+        const float decayBefore = engine.smoothDecay[0], roomBefore = engine.smoothRoom[0];
+        engine.process(kChunk, silent, silent);
+        if (engine.smoothDecay[0] == decayBefore && engine.smoothRoom[0] == roomBefore) break;
+    }
+}
+
+void DuskhavenMix::process(int count, const float* const* inputs, float* const* outputs) {
+    if (count <= 0) return;
+    const Settings settings = currentSettings();
+    if (firstBlock) {
+        // Nothing has been heard yet: the host's values take effect at once.
+        if (!(settings == applied)) apply(settings, true);
+        firstBlock = false;
+    } else if (!(settings == applied)) {
+        apply(settings, false);
+    }
+    for (int done = 0; done < count;) {
+        const int n = std::min(count - done, kChunk - static_cast<int>(frame % kChunk));
+        processChunk(n, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
+        done += n;
+    }
+}
+
+// Each stage runs over the whole chunk, through arrays of per-sample values:
+// a value that holds still takes a plain loop, one that glides goes sample by
+// sample. Either way every sample gets the same operations.
+void DuskhavenMix::processChunk(int count, const float* left, const float* right, float* outLeft,
+                                float* outRight) {
+    if (frame % kChunk == 0) {
+        engine.decay = engineDecay;
+        engine.roomSize = engineRoomSize;
+    }
+    // The outputs may be the inputs: keep the input of the chunk.
+    std::copy(left, left + count, rawLeft);
+    std::copy(right, right + count, rawRight);
+
+    feedAcross(count);
+    preDelay.process(count, wetLeft, wetRight);
+    muteWhileFrozen(count);
+    for (int i = 0; i < count; ++i) {
+        directLeft[i] = Duskhaven::admittedInput(wetLeft[i]) * kInputGain * Duskhaven::kCombsPerChannel;
+        directRight[i] = Duskhaven::admittedInput(wetRight[i]) * kInputGain * Duskhaven::kCombsPerChannel;
+    }
+    float* const wet[2] = {wetLeft, wetRight};
+    engine.process(count, wet, wet);
+    diffusion.process(count, wetLeft, wetRight, directLeft, directRight);
+    mixOut(count, outLeft, outRight);
+    frame += static_cast<uint64_t>(count);
+}
+
+// wet = raw with each side's share k of the other; at k = 0 exactly raw.
+void DuskhavenMix::feedAcross(int count) {
+    if (crossFeed.holding(0)) {
+        std::copy(rawLeft, rawLeft + count, wetLeft);
+        std::copy(rawRight, rawRight + count, wetRight);
+        return;
+    }
+    float* const shares = scratch;
+    crossFeed.fill(shares, count);
+    for (int i = 0; i < count; ++i) {
+        const float k = shares[i], keep = 1 - k;
+        wetLeft[i] = k != 0 ? rawLeft[i] * keep + rawRight[i] * k : rawLeft[i];
+        wetRight[i] = k != 0 ? rawRight[i] * keep + rawLeft[i] * k : rawRight[i];
+    }
+}
+
+void DuskhavenMix::muteWhileFrozen(int count) {
+    if (inputOpen.holding(1)) return;
+    float* const open = scratch;
+    inputOpen.fill(open, count);
+    for (int i = 0; i < count; ++i) {
+        wetLeft[i] = open[i] == 1 ? wetLeft[i] : wetLeft[i] * open[i];
+        wetRight[i] = open[i] == 1 ? wetRight[i] : wetRight[i] * open[i];
+    }
+}
+
+// out = wet × wet gain + raw × dry gain, faded against raw by the bypass;
+// bypassed, exactly raw; dry at 0, exactly the scaled wet.
+void DuskhavenMix::mixOut(int count, float* outLeft, float* outRight) {
+    if (wetShare.holding(0)) {
+        wetGain.fill(scratch, count);
+        dryGain.fill(scratch, count);
+        std::copy(rawLeft, rawLeft + count, outLeft);
+        std::copy(rawRight, rawRight + count, outRight);
+        return;
+    }
+    float* const w = wetGains;
+    float* const d = dryGains;
+    float* const share = wetShares;
+    wetGain.fill(w, count);
+    dryGain.fill(d, count);
+    wetShare.fill(share, count);
+    for (int i = 0; i < count; ++i) {
+        float mixLeft = wetLeft[i] * w[i], mixRight = wetRight[i] * w[i];
+        if (d[i] != 0) {
+            mixLeft = mixLeft + rawLeft[i] * d[i];
+            mixRight = mixRight + rawRight[i] * d[i];
+        }
+        if (share[i] == 1) {
+            outLeft[i] = mixLeft;
+            outRight[i] = mixRight;
+        } else if (share[i] == 0) {
+            outLeft[i] = rawLeft[i];
+            outRight[i] = rawRight[i];
+        } else {
+            const float keep = 1 - share[i];
+            outLeft[i] = rawLeft[i] * keep + mixLeft * share[i];
+            outRight[i] = rawRight[i] * keep + mixRight * share[i];
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#include "engine/MixMapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Duskhaven.h"
+#include "engine/Exponential.h"
+
+namespace {
+
+constexpr double kLn10 = 2.30258509299404568402;
+constexpr double kDecayStretch = 1.25;
+constexpr float kSilenceDb = -60;
+
+// Where the engine's settled delay scale puts the longest comb:
+// trunc(3137 × 2 × Roomsize) + 1 samples, for the clamped Roomsize.
+constexpr uint32_t settledDelay(float roomSize) {
+    const float delayScale = roomSize + roomSize;
+    return static_cast<uint32_t>(static_cast<int32_t>(Duskhaven::kLongestCombBase * delayScale) + 1);
+}
+
+}  // namespace
+
+uint32_t samplesForMilliseconds(float ms, int sampleRate) {
+    const double samples = std::floor(static_cast<double>(ms) * sampleRate / 1000.0 + 0.5);
+    return samples > 0 ? static_cast<uint32_t>(std::min(samples, 4294967295.0)) : 0;
+}
+
+uint32_t longestCombDelay(float ms, int sampleRate) {
+    constexpr uint32_t shortest = settledDelay(Duskhaven::kRoomClampLow);
+    constexpr uint32_t longest = settledDelay(Duskhaven::kRoomClampHigh);
+    return std::clamp(samplesForMilliseconds(ms, sampleRate), shortest, longest);
+}
+
+float roomSizeForLongestComb(uint32_t delay) {
+    return static_cast<float>((delay - 0.5) / (2.0 * Duskhaven::kLongestCombBase));
+}
+
+float feedbackForDecayTime(float seconds, uint32_t delay, int sampleRate) {
+    const double exponent = -3.0 * kLn10 * delay / (kDecayStretch * seconds * sampleRate);
+    return static_cast<float>(exponential(exponent));
+}
+
+float gainForDecibels(float db) {
+    if (db <= kSilenceDb) return 0;
+    return static_cast<float>(exponential(db * kLn10 / 20.0));
+}

@@ -1,0 +1,101 @@
+// With nothing around it switched on, Duskhaven Mix's wet signal is exactly
+// Duskhaven's output for the engine values the Mix controls map to, scaled by
+// the make-up gain (a power of two, so the scaling is exact).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/Duskhaven.h"
+#include "tests/mix/MixHarness.h"
+
+namespace {
+
+struct Case {
+    int rate;
+    float decayTime, size;
+};
+
+class CoreUnchanged : public FlushToZero, public testing::WithParamInterface<Case> {};
+
+// Duskhaven run on silence until its smoothing stands still, as the Mix
+// primes its engine.
+void settle(Duskhaven& engine) {
+    Stereo quiet = silentStereo(1);
+    float* out[2] = {quiet.left.data(), quiet.right.data()};
+    for (int frames = 0; frames < 1 << 18; ++frames) {
+        const float decayBefore = engine.smoothDecay[0], roomBefore = engine.smoothRoom[0];
+        const float* in[2] = {quiet.left.data(), quiet.right.data()};
+        engine.processPlain(1, in, out);
+        if (engine.smoothDecay[0] == decayBefore && engine.smoothRoom[0] == roomBefore) return;
+    }
+    FAIL() << "the smoothing never settled";
+}
+
+Stereo burstThenSilence(int rate) {
+    Stereo signal = silentStereo(static_cast<size_t>(rate));
+    uint32_t state = 7;
+    for (size_t i = 0; i < signal.size() / 4; ++i) {
+        state = state * 1664525u + 1013904223u;
+        signal.left[i] = static_cast<float>(static_cast<int32_t>(state)) * 0x1p-32f;
+        signal.right[i] = signal.left[(i * 7) % (i + 1)] * -0.5f;
+    }
+    return signal;
+}
+
+TEST_P(CoreUnchanged, WetIsDuskhavenScaledByTheMakeUpGain) {
+    const Case c = GetParam();
+    std::vector<Setting> settings = bareWet();
+    settings.push_back({&DuskhavenMix::decayTime, c.decayTime});
+    settings.push_back({&DuskhavenMix::size, c.size});
+    auto mix = preparedMix(c.rate, settings);
+    const Stereo input = burstThenSilence(c.rate);
+    const Stereo wet = runMix(*mix, input, 256);
+
+    auto reference = std::make_unique<Duskhaven>();
+    reference->prepare(c.rate);
+    reference->decay = mix->reverb().decay;
+    reference->roomSize = mix->reverb().roomSize;
+    reference->tailLevel = mix->reverb().tailLevel;
+    settle(*reference);
+    Stereo expected = silentStereo(input.size());
+    const float* in[2] = {input.left.data(), input.right.data()};
+    float* out[2] = {expected.left.data(), expected.right.data()};
+    reference->process(static_cast<int>(input.size()), in, out);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        expected.left[i] *= DuskhavenMix::kMakeUp;
+        expected.right[i] *= DuskhavenMix::kMakeUp;
+    }
+    EXPECT_TRUE(sameBits(expected, wet));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, CoreUnchanged,
+                         testing::Values(Case{48000, 2.5f, 80}, Case{44100, 0.3f, 15}, Case{96000, 30, 320},
+                                         Case{48000, 60, 15}));
+
+// The engine values themselves, against the mapping computed here: the
+// longest comb the nearest whole number of samples to the Size, the feedback
+// that comb's 60 dB fall in 1.25 times the Decay time, the input gain 1/16.
+TEST(MixMapping, EngineValuesFollowSizeAndDecayTime) {
+    struct Row {
+        int rate;
+        float decayTime, size;
+    } rows[] = {{48000, 2.5f, 80}, {44100, 0.3f, 15}, {96000, 30, 320}, {96000, 1, 15}, {44100, 60, 320}};
+    for (const Row& row : rows) {
+        auto mix = preparedMix(row.rate, {{&DuskhavenMix::decayTime, row.decayTime}, {&DuskhavenMix::size, row.size}});
+        Stereo quiet = silentStereo(1);
+        runMix(*mix, quiet, 1);
+        const double longest = std::min(std::max(std::round(row.size * row.rate / 1000.0), 628.0), 31371.0);
+        const double feedback = std::pow(10.0, -3 * longest / (1.25 * row.decayTime * row.rate));
+        const Duskhaven& engine = mix->reverb();
+        EXPECT_NEAR(engine.decay, feedback, 1e-6) << row.rate << " Hz, " << row.decayTime << " s";
+        EXPECT_NEAR(engine.roomSize * 2 * 3137, longest - 0.5, 5e-3) << row.rate << " Hz, " << row.size << " ms";
+        EXPECT_EQ(engine.tailLevel, 1.0f / 16);
+        // Settled, the smoothing gives that longest comb or a neighbour.
+        const float delayScale = engine.clampedRoom[0] + engine.clampedRoom[1];
+        const double delay = std::trunc(3137.0f * delayScale) + 1;
+        EXPECT_NEAR(delay, longest, 3) << row.rate << " Hz, " << row.size << " ms";
+    }
+}
+
+}  // namespace

@@ -4,15 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/Clamp.h"
 #include "registry/UI.h"
 
 namespace {
-
-// Two comparisons, in this order: a NaN fails the first and yields hi.
-inline float clampTo(float x, float lo, float hi) {
-    const float v = x < hi ? x : hi;
-    return v > lo ? v : lo;
-}
 
 // A non-finite sample, or one so large that the comb sum overflows, would stay
 // in the feedback loops until the next prepare and pin the output at full

@@ -42,14 +42,16 @@ public:
     void resetState(int sampleRate) override;
 
     // process runs the block loop built for the widest of these that the
-    // processor supports; processWith picks one (where supported, else SSE2).
+    // processor supports: SSE2 or AVX2 on x86-64, NEON on AArch64; other
+    // architectures have none and process is processPlain. processWith picks
+    // one where supported, else the architecture's baseline (SSE2, NEON).
     // Every kernel gives the bits of processPlain.
-    enum class Kernel { Sse2, Avx2 };
+    enum class Kernel { Sse2, Avx2, Neon };
     static bool kernelSupported(Kernel kernel);
     void processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs);
 
-    // The reference form of process: one sample at a time, exactly in the
-    // specified operation order. Any faster form must match it to the bit.
+    // The reference form of process: one sample at a time, in the operation
+    // order that fixes the bits. Any faster form must match it to the bit.
     void processPlain(int count, const float* const* inputs, float* const* outputs);
 
     // Rings are powers of two, each above ten times its base length plus one.

@@ -1,44 +1,46 @@
 #include <gtest/gtest.h>
 
-#include <xmmintrin.h>
-
+#include "tests/support/FloatingPointControl.h"
 #include "tests/support/HostModule.h"
 #include "tests/support/HostedInstance.h"
 
 namespace {
 
-constexpr unsigned kFlushToZero = 1u << 15;
-constexpr unsigned kDenormalsAreZero = 1u << 6;
+using floatcontrol::kFlushBits;
+using floatcontrol::kStatusBits;
 
 // Restores the test thread's register whatever the test left in it.
 class FloatingPointMode : public testing::Test {
 protected:
-    ~FloatingPointMode() override { _mm_setcsr(saved_); }
+    void SetUp() override {
+        if (kFlushBits == 0) GTEST_SKIP() << "no flush-to-zero mode on this architecture";
+    }
+    ~FloatingPointMode() override { floatcontrol::write(saved_); }
 
     HostModule module;
     HostedInstance host{module.descriptor()};
 
 private:
-    unsigned saved_ = _mm_getcsr();
+    uint64_t saved_ = floatcontrol::read();
 };
 
 }  // namespace
 
-// Both modes are switched on at every block, active or not, and stay on; no
-// other bit of the register changes.
-TEST_F(FloatingPointMode, RunSetsFlushToZeroAndDenormalsAreZero) {
+// The flush mode (x86-64: flush-to-zero and denormals-are-zero; ARM: FZ) is
+// switched on at every block, active or not, and stays on; no other mode bit
+// of the register changes.
+TEST_F(FloatingPointMode, RunSetsFlushToZero) {
     for (bool active : {false, true}) {
         SCOPED_TRACE(active ? "active" : "inactive");
         if (active) host.activate();
         for (uint32_t length : {0u, 64u}) {
-            const unsigned before = (_mm_getcsr() & ~(kFlushToZero | kDenormalsAreZero)) ^ _MM_MASK_DIV_ZERO;
-            _mm_setcsr(before);
+            const uint64_t before = (floatcontrol::read() & ~kFlushBits) ^ floatcontrol::kUnrelatedModeBit;
+            floatcontrol::write(before);
             host.run(length);
-            const unsigned after = _mm_getcsr();
-            EXPECT_EQ(after & kFlushToZero, kFlushToZero);
-            EXPECT_EQ(after & kDenormalsAreZero, kDenormalsAreZero);
-            EXPECT_EQ(after & ~(kFlushToZero | kDenormalsAreZero | 0x3Fu), before & ~0x3Fu)
-                << "only the two mode bits change (the exception flags aside)";
+            const uint64_t after = floatcontrol::read();
+            EXPECT_EQ(after & kFlushBits, kFlushBits);
+            EXPECT_EQ(after & ~(kFlushBits | kStatusBits), before & ~kStatusBits)
+                << "only the flush bits change (the status flags aside)";
         }
     }
 }

@@ -5,7 +5,6 @@
 //
 // After the usual Google Benchmark output a summary gives the ratios.
 #include <benchmark/benchmark.h>
-#include <xmmintrin.h>
 
 #include <cstdio>
 #include <functional>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
+#include "plugin/FlushToZero.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr int kGlideFrames = 8192;
 constexpr int kSettleFrames = 1 << 18;
 
 // The plug-in runs every block with flush-to-zero and denormals-are-zero.
-void flushDenormals() { _mm_setcsr(_mm_getcsr() | 0x8040); }
+void flushDenormals() { duskhaven::enableFlushToZero(); }
 
 struct StereoBuffers {
     explicit StereoBuffers(int frames) : inLeft(frames), inRight(frames), outLeft(frames), outRight(frames) {

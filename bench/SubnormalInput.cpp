@@ -6,7 +6,9 @@
 //
 //   build/bench/duskhaven_subnormal_bench
 #include <benchmark/benchmark.h>
+#if defined(__x86_64__)
 #include <xmmintrin.h>
+#endif
 
 #include <cfloat>
 #include <cstdint>
@@ -84,7 +86,9 @@ void runThroughPlugin(benchmark::State& state, Input input) {
 }
 
 void processWithoutFlushing(benchmark::State& state, Input input) {
+#if defined(__x86_64__)
     _mm_setcsr(_mm_getcsr() & ~kFlushToZeroAndDenormalsAreZero);
+#endif
     auto engine = std::make_unique<Duskhaven>();
     engine->prepare(48000);
     Stereo io(input);

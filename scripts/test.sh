@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs every test twice: in a plain
 # release build (build/) and with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-sanitize/), where any report fails the run. Then the concurrency test
-# under ThreadSanitizer (build-tsan/) and a short run of every fuzz target.
+# under ThreadSanitizer (build-tsan/), a short run of every fuzz target, and
+# the suite of cross builds for arm64 and armhf (build-arm64/, build-armhf/)
+# under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -35,3 +37,21 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan -R '^ConcurrentHost\.' --output-on-failure --no-tests=error
 echo "==> fuzzing, 30 s per target (scripts/fuzz.sh SECONDS for a long run)"
 scripts/fuzz.sh 30
+
+# The same suite on 64-bit and 32-bit ARM: cross-built with the shipped
+# toolchain files and run under qemu-user through CTest, which starts every
+# test program (gtest's discovery included) through the toolchain's emulator.
+echo "==> cross builds for arm64 and armhf, tests under qemu-user"
+require_architectures arm64 armhf
+require_packages "${CROSS_PACKAGES[@]}" $(cross_target_packages arm64) $(cross_target_packages armhf)
+# Tests that load the target's module into this machine's own host programs
+# (lv2file, jalv, lv2info's dynamic-manifest scan, valgrind) cannot run on a
+# foreign architecture.
+foreign_host_tests='^(Hosts/Lv2fileRender\.|hosts\.(jalv\.|lv2info\.dynamic)|Memory\.)'
+for target in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do
+    arch=${target%%:*}
+    cmake -S . -B "build-$arch" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/${target#*:}.cmake"
+    cmake --build "build-$arch" -j "$jobs"
+    ctest --test-dir "build-$arch" --output-on-failure --timeout 900 -j "$jobs" -E "$foreign_host_tests"
+done

@@ -125,7 +125,7 @@ public:
             if (flavour == 0) x = 0.0f;
             if (flavour == 1) x *= 1e-40f;
             if (flavour == 2) x *= 1e4f;
-            if (flavour == 3 && pick(0, 30) == 0) x = kSpecial[pick(0, 5)];
+            if (flavour == 3 && pick(0, 30) == 0) x = kSpecial[pick(0, kSpecialCount - 1)];
             samples[i] = x;
         }
     }
@@ -138,7 +138,10 @@ public:
     std::mt19937& random() { return random_; }
 
 private:
-    static constexpr float kSpecial[6] = {kNaN, -kNaN, kInf, -kInf, -0.0f, 1e-45f};
+    // 2^16 is the largest input that enters the combs; the next float up enters as silence.
+    static constexpr int kSpecialCount = 9;
+    static constexpr float kSpecial[kSpecialCount] = {kNaN,  -kNaN,     kInf,          -kInf,         -0.0f,
+                                                      1e-45f, 65536.0f, 65536.0078125f, -65536.0078125f};
     std::mt19937 random_;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "tests/support/FloatingPointControl.h"
 #include "tests/support/HostModule.h"
 #include "tests/support/HostedInstance.h"
@@ -42,5 +45,44 @@ TEST_F(FloatingPointMode, RunSetsFlushToZero) {
             EXPECT_EQ(after & ~(kFlushBits | kStatusBits), before & ~kStatusBits)
                 << "only the flush bits change (the status flags aside)";
         }
+    }
+}
+
+namespace {
+
+uint32_t bitsOf(float x) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+// Products in the mode run leaves on the thread. Subnormal results and
+// subnormal inputs become zero everywhere. The one difference between the
+// architectures: x86 decides that a result is too small after rounding, ARM
+// before, so a product just below 2^-126 that rounds up to exactly 2^-126
+// survives on x86-64 and is flushed on ARM.
+TEST_F(FloatingPointMode, ProductsNearTheSmallestNormalFloatAfterRun) {
+#if defined(__x86_64__)
+    constexpr uint32_t kRoundedUpToSmallestNormal = 0x00800000;
+#else
+    constexpr uint32_t kRoundedUpToSmallestNormal = 0;
+#endif
+    const struct {
+        const char* what;
+        float a, b;
+        uint32_t expected;
+    } cases[] = {
+        {"subnormal result", 0x1p-126f, 0.5f, 0},
+        {"subnormal input", 0x1p-149f, 0x1p100f, 0},
+        {"rounds up to 2^-126", 0x1.01494ep-126f, 0x1.fd70aep-1f, kRoundedUpToSmallestNormal},
+        {"normal result", 0x1p-125f, 0.5f, 0x00800000},
+    };
+    host.run(0);
+    for (const auto& c : cases) {
+        volatile float a = c.a;
+        volatile float b = c.b;
+        EXPECT_EQ(bitsOf(a * b), c.expected) << c.what;
     }
 }

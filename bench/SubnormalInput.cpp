@@ -6,9 +6,6 @@
 //
 //   build/bench/duskhaven_subnormal_bench
 #include <benchmark/benchmark.h>
-#if defined(__x86_64__)
-#include <xmmintrin.h>
-#endif
 
 #include <cfloat>
 #include <cstdint>
@@ -20,13 +17,13 @@
 #include <lv2/core/lv2.h>
 #include <lv2/urid/urid.h>
 
+#include "bench/FlushToZero.h"
 #include "engine/Duskhaven.h"
 
 namespace {
 
 constexpr uint32_t kBlock = 256;
 constexpr int kPrimeBlocks = 64;  // past the controls' glide after activation
-constexpr unsigned kFlushToZeroAndDenormalsAreZero = 0x8040;
 
 enum class Input { Normal, Subnormal, NearFltMin };
 
@@ -86,9 +83,7 @@ void runThroughPlugin(benchmark::State& state, Input input) {
 }
 
 void processWithoutFlushing(benchmark::State& state, Input input) {
-#if defined(__x86_64__)
-    _mm_setcsr(_mm_getcsr() & ~kFlushToZeroAndDenormalsAreZero);
-#endif
+    setFlushToZero(false);
     auto engine = std::make_unique<Duskhaven>();
     engine->prepare(48000);
     Stereo io(input);

@@ -50,8 +50,9 @@ public:
     static bool kernelSupported(Kernel kernel);
     void processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs);
 
-    // The reference form of process: one sample at a time, in the operation
-    // order that fixes the bits. Any faster form must match it to the bit.
+    // The reference form of process: one sample at a time, in the order of
+    // operations written out in Duskhaven.cpp. Any faster form must match it
+    // to the bit.
     void processPlain(int count, const float* const* inputs, float* const* outputs);
 
     // Rings are powers of two, each above ten times its base length plus one.

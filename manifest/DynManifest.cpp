@@ -22,16 +22,25 @@ LV2_SYMBOL_EXPORT int lv2_dyn_manifest_open(LV2_Dyn_Manifest_Handle* handle, con
     return 0;
 }
 
+namespace {
+
+// What was written is only known to have arrived once the stream is flushed
+// without an error. The stream stays open: it is the host's.
+bool reachedStream(FILE* fp) { return std::fflush(fp) == 0 && std::ferror(fp) == 0; }
+
+}  // namespace
+
 LV2_SYMBOL_EXPORT int lv2_dyn_manifest_get_subjects(LV2_Dyn_Manifest_Handle, FILE* fp) {
     std::fprintf(fp,
                  "@prefix lv2:  <" LV2_CORE_PREFIX "> .\n"
                  "<%s> a lv2:Plugin .\n",
                  DUSKHAVEN_PLUGIN_URI);
-    return 0;
+    return reachedStream(fp) ? 0 : 1;
 }
 
 LV2_SYMBOL_EXPORT int lv2_dyn_manifest_get_data(LV2_Dyn_Manifest_Handle handle, FILE* fp, const char*) {
-    return writeDescription(*static_cast<const PluginInstance*>(handle), fp) ? 0 : 1;
+    const bool written = writeDescription(*static_cast<const PluginInstance*>(handle), fp);
+    return written && reachedStream(fp) ? 0 : 1;
 }
 
 LV2_SYMBOL_EXPORT void lv2_dyn_manifest_close(LV2_Dyn_Manifest_Handle handle) {

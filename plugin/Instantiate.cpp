@@ -14,6 +14,9 @@
 
 namespace {
 
+// 2^31: the first rate whose truncation no longer fits a 32-bit signed integer.
+constexpr double kRateLimit = 2147483648.0;
+
 template <typename T>
 bool allocateTable(T*& table, int32_t count) {
     table = static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T)));
@@ -33,11 +36,15 @@ void shrinkTable(int32_t*& table, int32_t count) {
 
 void findUridMap(PluginInstance& instance, const LV2_Feature* const* features) {
     if (features == nullptr) return;
-    // Every occurrence is mapped; the last one stays.
+    // Every usable occurrence is mapped; the last one stays. A feature without
+    // a URI is no feature, and a map without data or without a map function
+    // cannot be called: neither counts.
     for (const LV2_Feature* const* feature = features; *feature != nullptr; ++feature) {
-        if (std::strcmp((*feature)->URI, LV2_URID__map) != 0) continue;
-        instance.uridMap = static_cast<const LV2_URID_Map*>((*feature)->data);
-        instance.midiEventUrid = instance.uridMap->map(instance.uridMap->handle, LV2_MIDI__MidiEvent);
+        if ((*feature)->URI == nullptr || std::strcmp((*feature)->URI, LV2_URID__map) != 0) continue;
+        const auto* map = static_cast<const LV2_URID_Map*>((*feature)->data);
+        if (map == nullptr || map->map == nullptr) continue;
+        instance.uridMap = map;
+        instance.midiEventUrid = map->map(map->handle, LV2_MIDI__MidiEvent);
     }
 }
 
@@ -96,6 +103,12 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sample_rate, const char*, c
     findUridMap(*instance, features);
     if (instance->uridMap == nullptr) {
         std::fprintf(stderr, "%s: host doesn't support urid:map, giving up\n", DUSKHAVEN_PLUGIN_URI);
+        releasePluginInstance(instance);
+        return nullptr;
+    }
+    // The rate is truncated into 32 bits; a rate that cannot be is refused
+    // before the conversion, which would otherwise be undefined.
+    if (!(sample_rate > 0 && sample_rate < kRateLimit)) {
         releasePluginInstance(instance);
         return nullptr;
     }

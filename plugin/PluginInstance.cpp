@@ -13,7 +13,9 @@ bool buildEngineAndRegistry(PluginInstance& instance, int32_t rate) {
     if (instance.engine == nullptr || instance.registry == nullptr) return false;
     instance.engine->prepare(rate);
     instance.engine->describeControls(instance.registry);
-    return true;
+    // A registry short of a control would give ports that disagree with the
+    // engine and with the shipped description.
+    return !instance.registry->droppedElement;
 }
 
 bool buildPortElements(PluginInstance& instance) {

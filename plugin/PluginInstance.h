@@ -36,7 +36,8 @@ struct PluginInstance {
 };
 
 // Creates the engine and the registry, prepares the engine at `rate` and lets
-// it describe its controls. False when memory runs out.
+// it describe its controls. False when memory runs out, also when the registry
+// had to drop one of the controls.
 bool buildEngineAndRegistry(PluginInstance& instance, int32_t rate);
 
 // Fills portElements from the registry. False when memory runs out.

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "engine/dsp.h"
@@ -25,15 +26,17 @@ void passThrough(const PluginInstance& instance, int inputs, int outputs, uint32
     }
 }
 
-// Takes every input port whose value changed since it was last applied; a NaN
-// compares unordered and is never taken.
+// Takes every input port whose value changed since it was last applied. A value
+// that is not finite is never taken: a NaN compares unordered, and an infinity
+// would stay in the engine's smoothing until the next activate. So the cache
+// only ever holds finite values, and the engine keeps the last one it took.
 void syncControlPorts(PluginInstance& instance) {
     const ControlElement* elements = instance.registry->elements;
     for (int32_t k = 0; k < instance.inputControlCount; ++k) {
         const ControlElement& element = elements[instance.inputControls[k]];
         const float value = *instance.portBuffers[element.port];
         float& cached = instance.portValues[element.port];
-        if (value < cached || value > cached) {
+        if (std::isfinite(value) && value != cached) {
             cached = value;
             *element.zone = value;
         }

@@ -9,7 +9,10 @@ void LV2UI::addElement(ElementKind kind, const char* label, float* zone, float i
                        float step) {
     // Exactly one more record: tables are a handful of elements, built once.
     void* grown = std::realloc(elements, sizeof(ControlElement) * (static_cast<size_t>(elementCount) + 1));
-    if (grown == nullptr) return;  // the control is dropped; no port number is used up
+    if (grown == nullptr) {  // the control is dropped; no port number is used up
+        droppedElement = true;
+        return;
+    }
     elements = static_cast<ControlElement*>(grown);
     const int32_t port = isPortKind(kind) ? portCount++ : -1;
     elements[elementCount++] = ControlElement{kind, label, port, zone, init, min, max, step};

@@ -47,6 +47,9 @@ public:
     int32_t portCount = 0;
     ControlElement* elements = nullptr;  // grown with realloc, one record per element
     std::map<int32_t, MetaList> elementMeta;
+    // Set once an add call could not grow the table: the registry then lacks a
+    // control the engine declared, so its ports disagree with the engine's.
+    bool droppedElement = false;
 
 private:
     void addElement(ElementKind kind, const char* label, float* zone, float init, float min, float max, float step);

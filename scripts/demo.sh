@@ -56,10 +56,13 @@ preset_table() {
 }
 
 # RT60 in seconds of the plug-in's longest comb alone (base length 3137, right
-# channel), once the controls have settled: its delay is
-# trunc(3137 × 2 × clamp(Roomsize, 0.1, 5)) + 1 samples and each pass round it
-# scales the echo by Decay, so it falls 60 dB after 3 × delay / -log10(Decay)
-# samples. The shorter combs die sooner, so the measured figure is lower.
+# channel), once the controls have settled: its delay is about
+# 3137 × 2 × clamp(Roomsize, 0.1, 5) samples and each pass round it scales the
+# echo by about Decay, so it falls 60 dB after 3 × delay / -log10(Decay)
+# samples. The smoothed controls settle a hair off the values set; for the
+# factory presets that moves the delay by a sample at most (Chamber's is 3137,
+# not 3138) and leaves the printed figure as it is. The shorter combs die
+# sooner, so the measured figure is lower.
 longest_comb_rt60() {
     awk -v g="$1" -v r="$2" -v fs="$rate" 'BEGIN {
         r = r < 0.1 ? 0.1 : (r > 5 ? 5 : r)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a plain
 # release build (build/) and with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-sanitize/), where any report fails the run. Then the concurrency test
-# under ThreadSanitizer (build-tsan/), a short run of every fuzz target, and
-# the suite of cross builds for arm64 and armhf (build-arm64/, build-armhf/)
-# under qemu-user.
+# (build-sanitize/), where any report fails the run. Between them, a packager's
+# build in a minimal Debian chroot (scripts/packager-build.sh). Then the
+# concurrency test under ThreadSanitizer (build-tsan/), a short run of every
+# fuzz target, and the suite of cross builds for arm64 and armhf
+# (build-arm64/, build-armhf/) under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -17,12 +18,15 @@ require_locales "de_DE.UTF-8 UTF-8" "de_DE ISO-8859-1"
 jobs=$(nproc)
 
 echo "==> plain build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDUSKHAVEN_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --timeout 600 -j "$jobs"
 
+echo "==> packager build"
+scripts/packager-build.sh
+
 echo "==> sanitizer build"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKHAVEN_SANITIZE=ON
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKHAVEN_SANITIZE=ON -DDUSKHAVEN_WERROR=ON
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -31,7 +35,7 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 # Reliability: the concurrency test under ThreadSanitizer (its own build, as
 # TSan cannot share a process with ASan), then every fuzz target briefly.
 echo "==> thread sanitizer build"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKHAVEN_THREAD_SANITIZE=ON
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSKHAVEN_THREAD_SANITIZE=ON -DDUSKHAVEN_WERROR=ON
 cmake --build build-tsan -j "$jobs" --target concurrency_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan -R '^ConcurrentHost\.' --output-on-failure --no-tests=error
@@ -41,17 +45,15 @@ scripts/fuzz.sh 30
 # The same suite on 64-bit and 32-bit ARM: cross-built with the shipped
 # toolchain files and run under qemu-user through CTest, which starts every
 # test program (gtest's discovery included) through the toolchain's emulator.
+# Tests that would load the target's library into this machine's own host
+# programs (lv2info, lv2file, jalv, valgrind) are reported as skipped.
 echo "==> cross builds for arm64 and armhf, tests under qemu-user"
 require_architectures arm64 armhf
 require_packages "${CROSS_PACKAGES[@]}" $(cross_target_packages arm64) $(cross_target_packages armhf)
-# Tests that load the target's module into this machine's own host programs
-# (lv2file, jalv, lv2info's dynamic-manifest scan, valgrind) cannot run on a
-# foreign architecture.
-foreign_host_tests='^(Hosts/Lv2fileRender\.|hosts\.(jalv\.|lv2info\.dynamic)|Memory\.)'
 for target in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do
     arch=${target%%:*}
-    cmake -S . -B "build-$arch" -DCMAKE_BUILD_TYPE=Release \
+    cmake -S . -B "build-$arch" -DCMAKE_BUILD_TYPE=Release -DDUSKHAVEN_WERROR=ON \
         -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/${target#*:}.cmake"
     cmake --build "build-$arch" -j "$jobs"
-    ctest --test-dir "build-$arch" --output-on-failure --timeout 900 -j "$jobs" -E "$foreign_host_tests"
+    ctest --test-dir "build-$arch" --output-on-failure --timeout 900 -j "$jobs"
 done

@@ -2,6 +2,9 @@
 // dynamic-manifest entry points.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cstdio>
 #include <string>
 
 #include "tests/support/FileText.h"
@@ -53,5 +56,47 @@ TEST(ShippedDescription, OpenQueriesAndCloseLeaveNothingAllocated) {
     GTEST_SKIP() << "allocations are counted by the leak checker of the sanitizer build";
 #endif
 }
+
+struct StreamCase {
+    const char* name;
+    const char* path;
+    const char* mode;
+    bool subjects;  // else data
+    int result;     // 0 when the text arrives
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
+
+// A stream that takes nothing (a full device, or one opened for reading only)
+// is a failed write, reported as such; either way the stream stays the host's.
+const StreamCase kStreams[] = {
+    {"SubjectsToAFullDevice", "/dev/full", "w", true, 1},
+    {"DataToAFullDevice", "/dev/full", "w", false, 1},
+    {"SubjectsToAReadOnlyStream", "/dev/zero", "r", true, 1},
+    {"DataToAReadOnlyStream", "/dev/zero", "r", false, 1},
+    {"SubjectsToAWritableStream", "/dev/null", "w", true, 0},
+    {"DataToAWritableStream", "/dev/null", "w", false, 0},
+};
+
+class ManifestStream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(ManifestStream, ResultTellsWhetherTheTextArrived) {
+    const StreamCase& c = GetParam();
+    HostModule module;
+    const DynManifestApi api = dynManifestApiOf(module);
+    const LV2_Feature* noFeatures[] = {nullptr};
+    LV2_Dyn_Manifest_Handle handle = nullptr;
+    ASSERT_EQ(api.open(&handle, noFeatures), 0);
+    FILE* stream = std::fopen(c.path, c.mode);
+    ASSERT_NE(stream, nullptr) << c.path;
+    const int result = c.subjects ? api.getSubjects(handle, stream) : api.getData(handle, stream, DUSKHAVEN_PLUGIN_URI_FOR_TESTS);
+    EXPECT_EQ(result, c.result);
+    EXPECT_NE(fcntl(fileno(stream), F_GETFD), -1) << "the stream's descriptor was closed";
+    std::fclose(stream);  // a stream that the call had closed would be freed twice here
+    api.close(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, ManifestStream, testing::ValuesIn(kStreams),
+                         [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -16,7 +16,7 @@ using floatcontrol::kStatusBits;
 class FloatingPointMode : public testing::Test {
 protected:
     void SetUp() override {
-        if (kFlushBits == 0) GTEST_SKIP() << "no flush-to-zero mode on this architecture";
+        if (!floatcontrol::kAvailable) GTEST_SKIP() << "no flush-to-zero mode on this architecture";
     }
     ~FloatingPointMode() override { floatcontrol::write(saved_); }
 

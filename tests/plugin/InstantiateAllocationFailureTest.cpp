@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <lv2/core/lv2.h>
+#include <lv2/dynmanifest/dynmanifest.h>
 
 #include "registry/LV2UI.h"
 #include "tests/plugin/ScriptedPlugin.h"
@@ -21,6 +22,17 @@ EngineScript mixedScript() {
         {KIND_TOGGLE_B, "switch", 0, 0, 0, 0, {{"midi", "ctrl 20"}}},
         {KIND_GROUP_END, nullptr},
     };
+    return s;
+}
+
+// The reverb's own shape: a group around three ranged inputs.
+EngineScript reverbShapedScript() {
+    EngineScript s;
+    s.controls = {{KIND_GROUP_A, "0x00"},
+                  {KIND_RANGE_B, "Decay", 0.81f, 0.1f, 1},
+                  {KIND_RANGE_B, "Roomsize", 0.8f, 0.01f, 5},
+                  {KIND_RANGE_B, "Tail level", 0.81f, 0.1f, 1},
+                  {KIND_GROUP_END, nullptr}};
     return s;
 }
 
@@ -58,7 +70,7 @@ int callsOfInstantiate(AllocationFaults& faults, const EngineScript& script) {
     return calls;
 }
 
-// The invariants every instance must keep, whatever was dropped on the way.
+// The invariants every instance must keep, also with a table left larger than it needs.
 void expectConsistentTables(const PluginInstance& i) {
     const LV2UI& registry = *i.registry;
     EXPECT_EQ(i.inputControlCount + i.outputControlCount, registry.portCount);
@@ -86,12 +98,22 @@ TEST_P(TableMemoryFailure, ReleasesEverythingAndReturnsNull) {
     }
 }
 
-// A failed growth drops an element, a failed shrink keeps the larger table:
-// either way the instance is whole and lives out a full life.
-TEST_P(TableMemoryFailure, OfReallocLeavesAConsistentInstance) {
+// instantiate's realloc calls: first one growth of the registry per element
+// the engine declares, then the shrinks of the input and output control tables
+// (an empty table is freed, not shrunk). A failed growth drops a control, so
+// the instance would not have the ports its engine declares: instantiate gives
+// up and releases everything. A failed shrink keeps the larger table and the
+// instance is whole. The sanitizer build's leak checker sees what is not released.
+TEST_P(TableMemoryFailure, OfReallocFailsOnGrowthAndSurvivesAShrink) {
     const EngineScript script = GetParam().script();
+    const int growths = static_cast<int>(script.controls.size());
+    int inputs = 0, outputs = 0;
+    for (const ScriptedControl& control : script.controls) {
+        if (isInputKind(control.kind)) ++inputs;
+        else if (isPortKind(control.kind)) ++outputs;
+    }
     const int calls = callsOfInstantiate(reallocFaults(), script);
-    ASSERT_GE(calls, static_cast<int>(script.controls.size()));
+    ASSERT_EQ(calls, growths + (inputs > 0) + (outputs > 0));
     for (int failing = 1; failing <= calls; ++failing) {
         SCOPED_TRACE(testing::Message() << "realloc call " << failing << " fails");
         const LV2_Descriptor* d = scriptedDescriptor(script);
@@ -101,13 +123,41 @@ TEST_P(TableMemoryFailure, OfReallocLeavesAConsistentInstance) {
             FailingCall fault(reallocFaults(), failing);
             handle = d->instantiate(d, 48000, "", map.features());
         }
+        if (failing <= growths) {
+            EXPECT_EQ(handle, nullptr);
+            continue;
+        }
         ASSERT_NE(handle, nullptr);
-        expectConsistentTables(*static_cast<PluginInstance*>(handle));
+        const PluginInstance& instance = *static_cast<PluginInstance*>(handle);
+        EXPECT_EQ(instance.registry->elementCount, growths);
+        EXPECT_EQ(instance.inputControlCount, inputs);
+        EXPECT_EQ(instance.outputControlCount, outputs);
+        expectConsistentTables(instance);
         d->cleanup(handle);
     }
 }
 
+// A manifest handle described from a registry short of a control would
+// describe ports the instances do not have: open fails instead, and stores
+// no handle.
+TEST_P(TableMemoryFailure, OfReallocFailsManifestOpenOnEveryGrowth) {
+    const EngineScript script = GetParam().script();
+    const LV2_Feature* noFeatures[] = {nullptr};
+    for (int failing = 1; failing <= static_cast<int>(script.controls.size()); ++failing) {
+        SCOPED_TRACE(testing::Message() << "realloc call " << failing << " fails");
+        engineScript() = script;
+        LV2_Dyn_Manifest_Handle handle = nullptr;
+        {
+            FailingCall fault(reallocFaults(), failing);
+            EXPECT_NE(lv2_dyn_manifest_open(&handle, noFeatures), 0);
+            EXPECT_EQ(reallocFaults().calls, static_cast<int>(script.controls.size()));
+        }
+        EXPECT_EQ(handle, nullptr);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, TableMemoryFailure,
-                         testing::Values(ScriptCase{"Mixed", mixedScript}, ScriptCase{"InputsOnly", inputsOnlyScript},
+                         testing::Values(ScriptCase{"Mixed", mixedScript}, ScriptCase{"ReverbShaped", reverbShapedScript},
+                                         ScriptCase{"InputsOnly", inputsOnlyScript},
                                          ScriptCase{"OutputsOnly", outputsOnlyScript}),
                          [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lv2/midi/midi.h>
@@ -76,6 +80,109 @@ TEST_F(UridMapFeature, CleanupRightAfterInstantiateReleasesEverything) {
     for (double rate : {48000.0, 44100.0, 8000.0}) {
         LV2_Handle handle = d->instantiate(d, rate, "", map.features());
         ASSERT_NE(handle, nullptr);
+        d->cleanup(handle);
+    }
+}
+
+namespace {
+
+// Malformed feature lists as a faulty host may pass them. Whatever comes before
+// or after, a usable map is taken and an unusable one is as good as absent.
+enum class Entry { NullUri, NullData, NullMapFunction, Usable };
+
+struct FeatureListCase {
+    const char* name;
+    std::vector<Entry> entries;
+};
+
+void PrintTo(const FeatureListCase& c, std::ostream* out) { *out << c.name; }
+
+bool hasUsableMap(const FeatureListCase& c) {
+    for (Entry e : c.entries) {
+        if (e == Entry::Usable) return true;
+    }
+    return false;
+}
+
+const FeatureListCase kFeatureLists[] = {
+    {"NullUri", {Entry::NullUri}},
+    {"NullData", {Entry::NullData}},
+    {"NullMapFunction", {Entry::NullMapFunction}},
+    {"AllMalformed", {Entry::NullUri, Entry::NullData, Entry::NullMapFunction}},
+    {"NullUriThenUsable", {Entry::NullUri, Entry::Usable}},
+    {"NullDataThenUsable", {Entry::NullData, Entry::Usable}},
+    {"NullMapFunctionThenUsable", {Entry::NullMapFunction, Entry::Usable}},
+    {"UsableThenEachMalformed", {Entry::Usable, Entry::NullData, Entry::NullMapFunction, Entry::NullUri}},
+};
+
+}  // namespace
+
+class MalformedFeatures : public UridMapFeature, public testing::WithParamInterface<FeatureListCase> {};
+
+TEST_P(MalformedFeatures, SkipsWhatCannotBeUsed) {
+    UridMap usable;
+    LV2_URID_Map noFunction{usable.feature()->data, nullptr};
+    const LV2_Feature nullUri{nullptr, usable.feature()->data};
+    const LV2_Feature nullData{LV2_URID__map, nullptr};
+    const LV2_Feature nullMapFunction{LV2_URID__map, &noFunction};
+    std::vector<const LV2_Feature*> features;
+    for (Entry e : GetParam().entries) {
+        features.push_back(e == Entry::NullUri    ? &nullUri
+                           : e == Entry::NullData ? &nullData
+                           : e == Entry::Usable   ? usable.feature()
+                                                  : &nullMapFunction);
+    }
+    features.push_back(nullptr);
+
+    StderrCapture err;
+    LV2_Handle handle = d->instantiate(d, 48000, "", features.data());
+    if (!hasUsableMap(GetParam())) {
+        EXPECT_EQ(handle, nullptr);
+        EXPECT_EQ(err.text(), kGivingUp);
+        EXPECT_EQ(usable.calls(), 0);
+        return;
+    }
+    ASSERT_NE(handle, nullptr);
+    const PluginInstance& instance = *static_cast<PluginInstance*>(handle);
+    EXPECT_EQ(instance.uridMap, usable.feature()->data);
+    EXPECT_EQ(instance.midiEventUrid, usable.map(LV2_MIDI__MidiEvent));
+    EXPECT_EQ(usable.calls(), 1);
+    EXPECT_EQ(err.text(), "");
+    d->cleanup(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, MalformedFeatures, testing::ValuesIn(kFeatureLists),
+                         [](const testing::TestParamInfo<FeatureListCase>& info) { return info.param.name; });
+
+class HostileSampleRate : public UridMapFeature, public testing::WithParamInterface<double> {};
+
+// A rate whose truncation does not fit the instance's 32-bit rate is refused
+// before the conversion (the sanitizer build traps the conversion itself).
+TEST_P(HostileSampleRate, IsRefused) {
+    UridMap map;
+    StderrCapture err;
+    EXPECT_EQ(d->instantiate(d, GetParam(), "", map.features()), nullptr);
+    EXPECT_EQ(err.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, HostileSampleRate,
+                         testing::Values(std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, -48000.0,
+                                         -2147483649.0, 2147483648.0, 2147483648.5, 1e300, DBL_MAX,
+                                         std::numeric_limits<double>::denorm_min() * -1));
+
+// The edges that still fit are kept, truncated toward zero.
+TEST_F(UridMapFeature, RatesAtTheEdgesAreTruncated) {
+    UridMap map;
+    const std::pair<double, int32_t> cases[] = {{std::numeric_limits<double>::denorm_min(), 0},
+                                                {0.5, 0},
+                                                {44100.9, 44100},
+                                                {2147483647.0, 2147483647},
+                                                {std::nextafter(2147483648.0, 0.0), 2147483647}};
+    for (const auto& [rate, stored] : cases) {
+        SCOPED_TRACE(rate);
+        LV2_Handle handle = d->instantiate(d, rate, "", map.features());
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(static_cast<PluginInstance*>(handle)->sampleRate, stored);
         d->cleanup(handle);
     }
 }

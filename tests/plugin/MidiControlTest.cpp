@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -138,6 +139,28 @@ TEST_F(MidiControlled, ChangedPortBeatsBothMessagesAndUnchangedPortKeepsMidi) {
     runWith(empty.get());
     runWith(nullptr);
     EXPECT_EQ(zone(kLevel), -2.0f) << "the MIDI value holds until the port or a message changes it";
+}
+
+// An infinite port value is not taken, so the port never left the value in
+// the cache: when it returns there, nothing changed, and the MIDI value holds.
+TEST_F(MidiControlled, InfinitePortBetweenTwoEqualValuesLeavesTheMidiValue) {
+    for (float infinity : {INFINITY, -INFINITY}) {
+        SCOPED_TRACE(infinity);
+        const AtomSequence toMax = controlChange(0xB0, 7, 127);
+        runWith(toMax.get());
+        ASSERT_EQ(zone(kLevel), 6.0f);
+        const float old = host.control(0);
+        host.control(0) = infinity;
+        runWith(nullptr);
+        EXPECT_EQ(zone(kLevel), 6.0f);
+        EXPECT_EQ(host.state().portValues[0], old);
+        host.control(0) = old;
+        runWith(nullptr);
+        EXPECT_EQ(zone(kLevel), 6.0f);
+        host.control(0) = old + 1.0f;  // a real change still wins over the MIDI value
+        runWith(nullptr);
+        EXPECT_EQ(zone(kLevel), old + 1.0f);
+    }
 }
 
 struct AdvanceCase {

@@ -35,12 +35,13 @@ TEST(Growth, AsksForExactlyOneMoreRecordPerAdd) {
         EXPECT_EQ(reallocFaults().calls, 1);
         EXPECT_EQ(reallocFaults().lastSize, (i + 1) * sizeof(ControlElement));
     }
+    EXPECT_FALSE(registry.droppedElement);
 }
 
 class FailedGrowth : public testing::TestWithParam<int> {};
 
-// The failed add is missing; every other element keeps its place in call order
-// and the ports stay numbered without a gap.
+// The failed add is missing, and the registry says so; every other element
+// keeps its place in call order and the ports stay numbered without a gap.
 TEST_P(FailedGrowth, DropsThatElementAndUsesUpNoPort) {
     const int failing = GetParam();
     LV2UI registry;
@@ -49,6 +50,7 @@ TEST_P(FailedGrowth, DropsThatElementAndUsesUpNoPort) {
         for (const auto& add : kAdds) add(registry);
     }
     ASSERT_EQ(registry.elementCount, static_cast<int>(kAdds.size()) - 1);
+    EXPECT_TRUE(registry.droppedElement);
     int element = 0, port = 0;
     for (int i = 0; i < static_cast<int>(kAdds.size()); ++i) {
         if (i == failing) continue;

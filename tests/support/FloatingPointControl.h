@@ -52,6 +52,9 @@ inline uint64_t read() { return 0; }
 inline void write(uint64_t) {}
 #endif
 
+// Whether the architecture has a flush mode that these functions reach.
+constexpr bool kAvailable = kFlushBits != 0;
+
 // The flush bits on or off for the life of the scope, every other bit as it
 // was; the whole register comes back at the end.
 class FlushScope {

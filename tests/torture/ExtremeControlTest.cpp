@@ -1,8 +1,8 @@
 // Control values far outside the declared ranges, and non-finite ones, written
 // through the control ports (as a careless host would) and straight into the
-// engine's control variables (past the port filter, which drops NaN). Every
-// delay must stay inside its ring and every output sample inside [-1, 1], also
-// across the 32-bit wrap of the write position.
+// engine's control variables (past the port filter, which drops what is not
+// finite). Every delay must stay inside its ring and every output sample
+// inside [-1, 1], also across the 32-bit wrap of the write position.
 #include <gtest/gtest.h>
 
 #include <cfloat>

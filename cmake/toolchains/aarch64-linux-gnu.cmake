@@ -14,10 +14,11 @@ set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config for the target")
 # qemu-user runs target programs with the target's dynamic loader, from the
-# cross C library in /usr/aarch64-linux-gnu (-L). Once Debian's multiarch libc6:arm64
-# is installed (every NAME:arm64 -dev package pulls it in), its libc.so.6 is
-# the one found, and it must come with its own loader: the cross copy is of
-# another glibc revision, and that pair hangs in the first pthread_create.
+# cross C library in /usr/aarch64-linux-gnu (-L). Once Debian's multiarch
+# libc6:arm64 is installed (every NAME:arm64 -dev package pulls it in), its
+# libc.so.6 is the one found, and it must come with its own loader: the cross
+# copy is of another glibc revision, and that pair hangs in the first
+# pthread_create.
 if(EXISTS /lib/ld-linux-aarch64.so.1)
   set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /)
 else()

@@ -15,10 +15,11 @@ set(CMAKE_C_COMPILER arm-linux-gnueabihf-gcc)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
 set(PKG_CONFIG_EXECUTABLE arm-linux-gnueabihf-pkg-config CACHE FILEPATH "pkg-config for the target")
 # qemu-user runs target programs with the target's dynamic loader, from the
-# cross C library in /usr/arm-linux-gnueabihf (-L). Once Debian's multiarch libc6:armhf
-# is installed (every NAME:armhf -dev package pulls it in), its libc.so.6 is
-# the one found, and it must come with its own loader: the cross copy is of
-# another glibc revision, and that pair hangs in the first pthread_create.
+# cross C library in /usr/arm-linux-gnueabihf (-L). Once Debian's multiarch
+# libc6:armhf is installed (every NAME:armhf -dev package pulls it in), its
+# libc.so.6 is the one found, and it must come with its own loader: the cross
+# copy is of another glibc revision, and that pair hangs in the first
+# pthread_create.
 if(EXISTS /lib/ld-linux-armhf.so.3)
   set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static -L /)
 else()

@@ -270,7 +270,8 @@ TEST_P(FastPathMatchesPlain, EveryLayoutThroughGlideAndSettling) {
 }
 
 std::string modeName(const testing::TestParamInfo<Mode>& info) {
-    return std::string(kernelName(info.param.kernel)) + (info.param.flushDenormals ? "FlushDenormals" : "KeepDenormals");
+    return std::string(kernelName(info.param.kernel)) +
+           (info.param.flushDenormals ? "FlushDenormals" : "KeepDenormals");
 }
 
 // Where the architecture has no kernel, process is processPlain and the

@@ -4,8 +4,8 @@
 # (build-sanitize/), where any report fails the run. Between them, a packager's
 # build in a minimal Debian chroot (scripts/packager-build.sh). Then the
 # concurrency test under ThreadSanitizer (build-tsan/), a short run of every
-# fuzz target, and the suite of cross builds for arm64 and armhf
-# (build-arm64/, build-armhf/) under qemu-user.
+# fuzz target, the suite of cross builds for arm64 and armhf (build-arm64/,
+# build-armhf/) under qemu-user, and an arm64 build without an emulator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -57,3 +57,22 @@ for target in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do
     cmake --build "build-$arch" -j "$jobs"
     ctest --test-dir "build-$arch" --output-on-failure --timeout 900 -j "$jobs"
 done
+# A cross build as any arm64 toolchain file gives it, with no emulator and no
+# tests: the bundle must still be complete, its description the checked-in
+# one, byte for byte what the arm64 library itself wrote in build-arm64/.
+echo "==> arm64 cross build without an emulator"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cat >"$scratch/arm64.cmake" <<'TOOLCHAIN'
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR arm64)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config)
+TOOLCHAIN
+cmake -S . -B build-arm64-noemulator -DCMAKE_BUILD_TYPE=Release -DDUSKHAVEN_WERROR=ON -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$scratch/arm64.cmake"
+cmake --build build-arm64-noemulator -j "$jobs"
+DESTDIR="$scratch/stage" cmake --install build-arm64-noemulator >/dev/null
+tests/install/check-staged-bundle.sh "$scratch/stage" /usr/local/lib/lv2/Duskhaven.lv2 \
+    build-arm64-noemulator/lv2/Duskhaven.lv2
+cmp build-arm64-noemulator/lv2/Duskhaven.lv2/Duskhaven.ttl build-arm64/lv2/Duskhaven.lv2/Duskhaven.ttl

@@ -69,6 +69,8 @@ set(CMAKE_SYSTEM_PROCESSOR arm64)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config)
 TOOLCHAIN
+# Configured afresh each time: the build tree would remember the old toolchain file.
+rm -rf build-arm64-noemulator
 cmake -S . -B build-arm64-noemulator -DCMAKE_BUILD_TYPE=Release -DDUSKHAVEN_WERROR=ON -DBUILD_TESTING=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$scratch/arm64.cmake"
 cmake --build build-arm64-noemulator -j "$jobs"

@@ -1,6 +1,7 @@
 #pragma once
 // The block loop of Duskhaven::process, written once over a lane type and
-// compiled once per instruction set (ChunkKernelSse2.cpp, ChunkKernelAvx2.cpp).
+// compiled once per instruction set (ChunkKernelSse2.cpp, ChunkKernelAvx2.cpp,
+// ChunkKernelNeon.cpp).
 // Everything here has internal linkage, so no copy built with wider
 // instructions can stand in for the baseline one at link time.
 //
@@ -14,9 +15,14 @@
 // the order between independent samples changes. Stage 3 of one chunk and
 // stage 2 of the next are independent, so the processor overlaps them. While
 // settled, long runs let the right channel trail the left (runStaggered).
-#include <xmmintrin.h>
-
 #include <cstdint>
+
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#else
+// Elsewhere the two comparisons compile to selects, without a branch.
+#include "engine/Clamp.h"
+#endif
 
 #include "engine/Duskhaven.h"
 
@@ -30,11 +36,13 @@ inline uint32_t bitsOf(float x) {
     return bits;
 }
 
+#if defined(__x86_64__)
 // As in processPlain, v = x < hi ? x : hi, then v > lo ? v : lo (a NaN yields
 // hi), which is exactly minss then maxss: no branch on the signal.
 inline float clampTo(float x, float lo, float hi) {
     return _mm_cvtss_f32(_mm_max_ss(_mm_min_ss(_mm_set_ss(x), _mm_set_ss(hi)), _mm_set_ss(lo)));
 }
+#endif
 
 // The ten combs, left then right, each with its ring.
 enum Comb { L301, L1025, L1723, L2913, L2600, R461, R1317, R2317, R506, R3137, kCombs };

@@ -3,15 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/Clamp.h"
 #include "registry/UI.h"
 
 namespace {
-
-// Two comparisons, in this order: a NaN fails the first and yields hi.
-inline float clampTo(float x, float lo, float hi) {
-    const float v = x < hi ? x : hi;
-    return v > lo ? v : lo;
-}
 
 template <uint32_t Size>
 inline float comb(float (&ring)[Size], float baseLength, float delayScale, float feedbackGain, float x, uint32_t t) {

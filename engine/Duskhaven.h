@@ -57,9 +57,11 @@ public:
     void resetState(int sampleRate) override;
 
     // process runs the block loop built for the widest of these that the
-    // processor supports; processWith picks one (where supported, else SSE2).
+    // processor supports: SSE2 or AVX2 on x86-64, NEON on AArch64; other
+    // architectures have none and process is processPlain. processWith picks
+    // one where supported, else the architecture's baseline (SSE2, NEON).
     // Every kernel gives the bits of processPlain.
-    enum class Kernel { Sse2, Avx2 };
+    enum class Kernel { Sse2, Avx2, Neon };
     static bool kernelSupported(Kernel kernel);
     void processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs);
 

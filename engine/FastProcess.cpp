@@ -30,24 +30,50 @@ bool chunkOrderIsSafe(int count, const float* const* inputs, float* const* outpu
            sameOrDisjoint(outputs[0], outputs[1], count);
 }
 
+// The whole chunks at the start of the block through `kernel` where this
+// processor runs it, else through the architecture's baseline kernel; none
+// where the architecture has no kernel, leaving the block to processPlain.
+#if defined(__x86_64__)
+int processChunksWith(Duskhaven::Kernel kernel, Duskhaven& e, int count, const float* const* inputs,
+                      float* const* outputs) {
+    return kernel == Duskhaven::Kernel::Avx2 && Duskhaven::kernelSupported(kernel)
+               ? processChunksAvx2(e, count, inputs, outputs)
+               : processChunksSse2(e, count, inputs, outputs);
+}
+#elif defined(__aarch64__)
+int processChunksWith(Duskhaven::Kernel, Duskhaven& e, int count, const float* const* inputs, float* const* outputs) {
+    return processChunksNeon(e, count, inputs, outputs);
+}
+#else
+int processChunksWith(Duskhaven::Kernel, Duskhaven&, int, const float* const*, float* const*) { return 0; }
+#endif
+
 }  // namespace
 
 bool Duskhaven::kernelSupported(Kernel kernel) {
-    return kernel == Kernel::Sse2 || __builtin_cpu_supports("avx2");
+#if defined(__x86_64__)
+    return kernel == Kernel::Sse2 || (kernel == Kernel::Avx2 && __builtin_cpu_supports("avx2"));
+#elif defined(__aarch64__)
+    return kernel == Kernel::Neon;
+#else
+    (void)kernel;
+    return false;
+#endif
 }
 
 void Duskhaven::process(int count, const float* const* inputs, float* const* outputs) {
+#if defined(__x86_64__)
     processWith(kernelSupported(Kernel::Avx2) ? Kernel::Avx2 : Kernel::Sse2, count, inputs, outputs);
+#else
+    // NEON on AArch64; elsewhere no kernel is supported and the block goes to processPlain.
+    processWith(Kernel::Neon, count, inputs, outputs);
+#endif
 }
 
 void Duskhaven::processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
-    int done = 0;
-    if (chunkOrderIsSafe(count, inputs, outputs)) {
-        done = kernel == Kernel::Avx2 && kernelSupported(Kernel::Avx2)
-                   ? processChunksAvx2(*this, count, inputs, outputs)
-                   : processChunksSse2(*this, count, inputs, outputs);
-    }
+    const int done =
+        chunkOrderIsSafe(count, inputs, outputs) ? processChunksWith(kernel, *this, count, inputs, outputs) : 0;
     if (done == count) return;
     const float* const restIn[2] = {inputs[0] + done, inputs[1] + done};
     float* const restOut[2] = {outputs[0] + done, outputs[1] + done};

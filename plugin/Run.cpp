@@ -1,17 +1,14 @@
 #include <cmath>
 #include <cstring>
 
-#include <xmmintrin.h>
-
 #include "engine/dsp.h"
 #include "plugin/Callbacks.h"
+#include "plugin/FlushToZero.h"
 #include "plugin/MidiControl.h"
 #include "plugin/PluginInstance.h"
 #include "registry/LV2UI.h"
 
 namespace {
-
-constexpr unsigned kFlushToZeroAndDenormalsAreZero = 0x8040;
 
 // A forward copy, sample by sample, so that an output overlapping its input
 // gives the same result whatever the overlap; differing layouts give silence.
@@ -65,7 +62,7 @@ void run(LV2_Handle handle, uint32_t sample_count) {
     const int outputs = instance.engine->outputChannels();
     // Decaying feedback reaches subnormals; flushing them keeps the cost per
     // sample flat. The mode stays set for the host's thread, as intended.
-    _mm_setcsr(_mm_getcsr() | kFlushToZeroAndDenormalsAreZero);
+    enableFlushToZero();
     if (!instance.active) {
         passThrough(instance, inputs, outputs, sample_count);
         return;

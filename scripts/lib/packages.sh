@@ -1,10 +1,21 @@
 # Sourced by the project's scripts. require_packages installs the Debian
 # packages named that are not installed yet; the package lists are refreshed
-# once, and only when something is missing.
+# once, and only when something is missing. A name may carry an architecture
+# (libgtest-dev:arm64); see require_architectures.
+
+# Whether NAME or NAME:ARCH is installed. A bare name means this machine's own
+# architecture or "all": once foreign architectures are added, the bare name
+# also matches NAME:arm64, which is no use to a native build.
+package_installed() {
+    local name=${1%%:*} arch=${1#*:}
+    [ "$arch" = "$1" ] && arch=$(dpkg --print-architecture)
+    dpkg-query -W -f='${Architecture} ${Status}\n' "$name" 2>/dev/null | grep -Eq "^($arch|all) install ok installed$"
+}
+
 require_packages() {
     local missing=() package
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+        package_installed "$package" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=""
@@ -37,3 +48,27 @@ PRODUCT_PACKAGES=(liblilv-dev libsndfile1-dev lv2file sordi sox gnuplot-nox)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # What scripts/packager-build.sh makes its minimal Debian chroot with.
 CHROOT_PACKAGES=(debootstrap)
+
+# require_architectures ARCH...: lets dpkg install packages of the foreign
+# architectures named (dpkg --add-architecture); require_packages then
+# refreshes the package lists, as it needs packages of them.
+require_architectures() {
+    local arch sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    for arch in "$@"; do
+        dpkg --print-foreign-architectures | grep -qxF "$arch" || $sudo dpkg --add-architecture "$arch"
+    done
+}
+
+# The cross builds: Debian's cross compilers and qemu-user, and per target
+# architecture (cross_target_packages ARCH) what configuring and testing need
+# of it: the cross pkg-config and the multiarch -dev packages. Never the host
+# programs (lilv-utils, lv2file, jalv, valgrind) of another architecture: each
+# would replace this machine's own.
+CROSS_PACKAGES=(cmake make qemu-user-static g++-aarch64-linux-gnu g++-arm-linux-gnueabihf)
+cross_target_packages() {
+    local package
+    for package in pkgconf lv2-dev libgtest-dev liblilv-dev libsndfile1-dev libbenchmark-dev; do
+        echo "$package:$1"
+    done
+}

@@ -19,7 +19,7 @@ struct MeterRun {
 };
 
 MeterRun runDecayMeter(const std::string& arguments) {
-    const std::string command = std::string(DECAY_METER_PATH) + " " + arguments + " 2>/dev/null";
+    const std::string command = std::string(DECAY_METER_COMMAND) + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     MeterRun run{};
     char line[256];

@@ -67,7 +67,7 @@ struct ToolRun {
 };
 
 ToolRun runEchoDensity(const std::string& arguments) {
-    const std::string command = std::string(ECHO_DENSITY_PATH) + " " + arguments + " 2>/dev/null";
+    const std::string command = std::string(ECHO_DENSITY_COMMAND) + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ToolRun run{0, ""};
     char line[256];

@@ -3,7 +3,6 @@
 // over long random schedules of block lengths, control values, inputs and
 // buffer layouts.
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
+#include "tests/support/FloatingPointControl.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ public:
             if (flavour == 0) x = 0.0f;
             if (flavour == 1) x *= 1e-40f;
             if (flavour == 2) x *= 1e4f;
-            if (flavour == 3 && pick(0, 30) == 0) x = kSpecial[pick(0, 5)];
+            if (flavour == 3 && pick(0, 30) == 0) x = kSpecial[pick(0, kSpecialCount - 1)];
             samples[i] = x;
         }
     }
@@ -138,7 +138,10 @@ public:
     std::mt19937& random() { return random_; }
 
 private:
-    static constexpr float kSpecial[6] = {kNaN, -kNaN, kInf, -kInf, -0.0f, 1e-45f};
+    // 2^16 is the largest input that enters the combs; the next float up enters as silence.
+    static constexpr int kSpecialCount = 9;
+    static constexpr float kSpecial[kSpecialCount] = {kNaN,  -kNaN,     kInf,          -kInf,         -0.0f,
+                                                      1e-45f, 65536.0f, 65536.0078125f, -65536.0078125f};
     std::mt19937 random_;
 };
 
@@ -152,20 +155,36 @@ struct Mode {
     bool flushDenormals;
 };
 
+const char* kernelName(Kernel kernel) {
+    switch (kernel) {
+    case Kernel::Sse2: return "Sse2";
+    case Kernel::Avx2: return "Avx2";
+    case Kernel::Neon: return "Neon";
+    }
+    return "?";
+}
+
 void PrintTo(const Mode& mode, std::ostream* out) {
-    *out << (mode.kernel == Kernel::Avx2 ? "AVX2" : "SSE2") << (mode.flushDenormals ? ", flush-to-zero" : "");
+    *out << kernelName(mode.kernel) << (mode.flushDenormals ? ", flush-to-zero" : "");
+}
+
+// Every kernel this processor runs, with the flush mode on and off.
+std::vector<Mode> supportedModes() {
+    std::vector<Mode> modes;
+    for (bool flush : {true, false}) {
+        for (Kernel kernel : {Kernel::Sse2, Kernel::Avx2, Kernel::Neon}) {
+            if (Duskhaven::kernelSupported(kernel)) modes.push_back({kernel, flush});
+        }
+    }
+    return modes;
 }
 
 class FastPathMatchesPlain : public testing::TestWithParam<Mode> {
 protected:
     void SetUp() override {
-        if (!Duskhaven::kernelSupported(GetParam().kernel)) GTEST_SKIP() << "kernel not supported here";
-        savedCsr_ = _mm_getcsr();
-        if (GetParam().flushDenormals) _mm_setcsr(savedCsr_ | 0x8040);
         fast_->prepare(48000);
         plain_->prepare(48000);
     }
-    void TearDown() override { _mm_setcsr(savedCsr_); }
 
     void setControl(int which, float value) {
         for (Duskhaven* e : {fast_.get(), plain_.get()}) (which == 0 ? e->decay : which == 1 ? e->roomSize : e->tailLevel) = value;
@@ -191,7 +210,7 @@ protected:
     HostBuffers plainBuffers_{kCapacity};
     std::vector<float> left_ = std::vector<float>(kCapacity);
     std::vector<float> right_ = std::vector<float>(kCapacity);
-    unsigned savedCsr_ = 0;
+    floatcontrol::FlushScope mode_{GetParam().flushDenormals};
 };
 
 // Blocks of every awkward length, controls changed between blocks (out of
@@ -251,14 +270,14 @@ TEST_P(FastPathMatchesPlain, EveryLayoutThroughGlideAndSettling) {
 }
 
 std::string modeName(const testing::TestParamInfo<Mode>& info) {
-    return std::string(info.param.kernel == Kernel::Avx2 ? "Avx2" : "Sse2") +
+    return std::string(kernelName(info.param.kernel)) +
            (info.param.flushDenormals ? "FlushDenormals" : "KeepDenormals");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, FastPathMatchesPlain,
-                         testing::Values(Mode{Kernel::Sse2, true}, Mode{Kernel::Avx2, true},
-                                         Mode{Kernel::Sse2, false}, Mode{Kernel::Avx2, false}),
-                         modeName);
+// Where the architecture has no kernel, process is processPlain and the
+// suite has nothing to compare.
+INSTANTIATE_TEST_SUITE_P(Kernels, FastPathMatchesPlain, testing::ValuesIn(supportedModes()), modeName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FastPathMatchesPlain);
 
 // process itself takes the widest supported kernel; it must agree as well.
 TEST(FastPathDispatch, ProcessMatchesPlain) {

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include <xmmintrin.h>
-
 #include "tests/engine/EngineHarness.h"
 #include "tests/engine/GoldenSchedule.h"
+#include "tests/support/FloatingPointControl.h"
 
 namespace {
 
@@ -45,18 +44,15 @@ Stereo processSchedule(ProcessFunction form, const Stereo& input) {
 
 class GoldenOutput : public testing::TestWithParam<ProcessForm> {};
 
-// The plug-in runs the engine with flush-to-zero and denormals-are-zero on;
-// the vector reaches no subnormal, so it holds with the modes off as well.
+// The plug-in runs the engine with flush-to-zero on; the vector reaches no
+// subnormal, so it holds with the mode off as well.
 TEST_P(GoldenOutput, MatchesTheCheckedInBitsUnderTheControlSchedule) {
     const Stereo input = goldenSignal(kGoldenInput);
     const Stereo expected = goldenSignal(kGoldenOutput);
-    const unsigned saved = _mm_getcsr();
-    for (unsigned modes : {0x8040u, 0u}) {
-        SCOPED_TRACE(modes != 0 ? "flush-to-zero and denormals-are-zero" : "IEEE subnormals");
-        _mm_setcsr((saved & ~0x8040u) | modes);
-        const Stereo output = processSchedule(GetParam().function, input);
-        _mm_setcsr(saved);
-        EXPECT_TRUE(sameBits(expected, output));
+    for (bool flush : {true, false}) {
+        SCOPED_TRACE(flush ? "flush-to-zero" : "IEEE subnormals");
+        const floatcontrol::FlushScope mode(flush);
+        EXPECT_TRUE(sameBits(expected, processSchedule(GetParam().function, input)));
     }
 }
 

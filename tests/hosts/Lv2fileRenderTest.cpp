@@ -2,11 +2,10 @@
 // result must equal, bit for bit, the engine's output for the same input
 // computed here, the way the plug-in sees it: prepared at the file's rate, the
 // controls set before the first block, then blocks of lv2file's size with
-// flush-to-zero and denormals-are-zero on, as run sets them.
+// flush-to-zero on, as run sets it.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <stdlib.h>
-#include <xmmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
+#include "tests/support/FloatingPointControl.h"
 
 namespace {
 
@@ -54,14 +54,12 @@ Stereo reference(const Stereo& in, int blockSize) {
     engine->roomSize = kRoomSize;
     engine->tailLevel = kTailLevel;
     Stereo out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
-    const unsigned savedCsr = _mm_getcsr();
-    _mm_setcsr(savedCsr | 0x8040);
+    const floatcontrol::FlushScope flushToZero(true);
     for (int offset = 0; offset < kFrames; offset += blockSize) {
         const float* inputs[] = {in.left.data() + offset, in.right.data() + offset};
         float* outputs[] = {out.left.data() + offset, out.right.data() + offset};
         engine->process(std::min(blockSize, kFrames - offset), inputs, outputs);
     }
-    _mm_setcsr(savedCsr);
     return out;
 }
 

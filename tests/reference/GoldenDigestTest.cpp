@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tests/reference/FlushToZeroScope.h"
 #include "tests/reference/LongCaseRenders.h"
+#include "tests/support/FloatingPointControl.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ TEST(CrossArchitectureDigest, NoBitOfTheModuleRunDiffersFromX86) {
     EXPECT_EQ(digestOf(long_case::renderThroughModule()), kLongCaseDigest);
 }
 
-// The engine's forms set no mode of their own; on x86-64 the test sets the one
-// run() sets. Elsewhere the module path above is the check.
+// The engine's forms set no mode of their own; the test sets the one run()
+// sets. Where there is none, the module path above is the check.
 TEST(CrossArchitectureDigest, NoEngineFormUnderFlushToZeroDiffersFromX86) {
-    if (!FlushToZeroScope::kAvailable) GTEST_SKIP() << "the flush-to-zero mode is set here only on x86-64";
-    const FlushToZeroScope mode(true);
+    if (!floatcontrol::kAvailable) GTEST_SKIP() << "no flush-to-zero mode on this architecture";
+    const floatcontrol::FlushScope mode(true);
     for (const long_case::EngineForm& form : long_case::engineForms()) {
         if (!form.supported()) continue;
         EXPECT_EQ(digestOf(long_case::renderWithEngine(form)), kLongCaseDigest) << form.name;
@@ -57,10 +57,10 @@ TEST(CrossArchitectureDigest, NoEngineFormUnderFlushToZeroDiffersFromX86) {
 
 // The model flushes in its own arithmetic, judging each result after
 // rounding as x86-64 does, so on every architecture it gives the digest
-// whatever mode the thread is in. On x86-64 the test switches the mode off
-// (run() leaves it on in the thread), so that the model's own flushing counts.
+// whatever mode the thread is in. The test switches the mode off (run()
+// leaves it on in the thread), so that the model's own flushing counts.
 TEST(CrossArchitectureDigest, NoBitOfTheSelfFlushingModelDiffersFromX86) {
-    const FlushToZeroScope mode(false);
+    const floatcontrol::FlushScope mode(false);
     ReferenceReverb model(ReferenceReverb::Subnormals::Flush);
     EXPECT_EQ(digestOf(long_case::renderWithModel(model)), kLongCaseDigest);
 }
@@ -81,11 +81,11 @@ TEST(CrossArchitectureDigest, NoProductRoundsUpToTheSmallestNormalWhereArchitect
     EXPECT_GT(model.subnormalResults(), 0u);
 }
 
-// On x86-64 the same case with IEEE subnormals kept gives other bits: the
-// digest depends on the flushing, not only on the normal-range arithmetic.
+// The same case with IEEE subnormals kept gives other bits: the digest
+// depends on the flushing, not only on the normal-range arithmetic.
 TEST(CrossArchitectureDigest, DigestIsNotBlindToFlushing) {
-    if (!FlushToZeroScope::kAvailable) GTEST_SKIP() << "the thread's mode is set here only on x86-64";
-    const FlushToZeroScope mode(false);
+    if (!floatcontrol::kAvailable) GTEST_SKIP() << "no flush-to-zero mode to switch off on this architecture";
+    const floatcontrol::FlushScope mode(false);
     ReferenceReverb model(ReferenceReverb::Subnormals::Keep);
     EXPECT_NE(digestOf(long_case::renderWithModel(model)), kLongCaseDigest);
 }

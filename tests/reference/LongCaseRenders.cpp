@@ -12,7 +12,6 @@ namespace {
 
 bool always() { return true; }
 
-#if defined(__x86_64__)
 template <Duskhaven::Kernel kernel>
 void processWith(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
     engine.processWith(kernel, count, inputs, outputs);
@@ -22,7 +21,6 @@ template <Duskhaven::Kernel kernel>
 bool kernelSupported() {
     return Duskhaven::kernelSupported(kernel);
 }
-#endif
 
 void process(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
     engine.process(count, inputs, outputs);
@@ -41,9 +39,12 @@ const std::vector<EngineForm>& engineForms() {
     static const std::vector<EngineForm> forms = {
         {"processPlain", processPlain, always},
         {"process", process, always},
+        // The kernels built for this architecture; other architectures have none.
 #if defined(__x86_64__)
         {"Sse2", processWith<Duskhaven::Kernel::Sse2>, kernelSupported<Duskhaven::Kernel::Sse2>},
         {"Avx2", processWith<Duskhaven::Kernel::Avx2>, kernelSupported<Duskhaven::Kernel::Avx2>},
+#elif defined(__aarch64__)
+        {"Neon", processWith<Duskhaven::Kernel::Neon>, kernelSupported<Duskhaven::Kernel::Neon>},
 #endif
     };
     return forms;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/engine/GoldenSchedule.h"
-#include "tests/reference/FlushToZeroScope.h"
 #include "tests/reference/LongCaseRenders.h"
+#include "tests/support/FloatingPointControl.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::vector<Case> cases() {
     std::vector<Case> all;
     for (const EngineForm& form : long_case::engineForms()) {
         all.push_back({form, false});
-        if (FlushToZeroScope::kAvailable) all.push_back({form, true});
+        if (floatcontrol::kAvailable) all.push_back({form, true});
     }
     return all;
 }
@@ -48,7 +48,7 @@ class IndependentModel : public testing::TestWithParam<Case> {};
 TEST_P(IndependentModel, NoFormRegroupsACombSumOrMovesAClamp) {
     const Case& c = GetParam();
     if (!c.form.supported()) GTEST_SKIP() << c.form.name << " is not supported by this processor";
-    const FlushToZeroScope mode(c.flushToZero);
+    const floatcontrol::FlushScope mode(c.flushToZero);
     ReferenceReverb model(c.flushToZero ? Subnormals::Flush : Subnormals::Keep);
     const long_case::Stereo expected = long_case::renderWithModel(model);
     EXPECT_TRUE(long_case::sameBits(expected, long_case::renderWithEngine(c.form)));

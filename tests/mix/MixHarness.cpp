@@ -1,10 +1,10 @@
 #include "tests/mix/MixHarness.h"
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "tests/support/FloatingPointControl.h"
 
 Stereo silentStereo(size_t frames) { return Stereo{std::vector<float>(frames), std::vector<float>(frames)}; }
 
@@ -81,8 +81,8 @@ testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual) 
 }
 
 void FlushToZero::SetUp() {
-    savedCsr = _mm_getcsr();
-    _mm_setcsr(savedCsr | 0x8040);
+    savedControl = floatcontrol::read();
+    floatcontrol::write(savedControl | floatcontrol::kFlushBits);
 }
 
-void FlushToZero::TearDown() { _mm_setcsr(savedCsr); }
+void FlushToZero::TearDown() { floatcontrol::write(savedControl); }

@@ -53,5 +53,5 @@ protected:
     void TearDown() override;
 
 private:
-    unsigned savedCsr = 0;
+    uint64_t savedControl = 0;
 };

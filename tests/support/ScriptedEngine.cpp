@@ -11,9 +11,23 @@ EngineScript& engineScript() {
     return script;
 }
 
-dsp* createEngine() { return new (std::nothrow) ScriptedEngine(engineScript()); }
+namespace {
+ScriptedEngine* lastBuilt = nullptr;
+}
+
+ScriptedEngine* lastBuiltEngine() { return lastBuilt; }
+
+dsp* createEngine() {
+    ScriptedEngine* engine = new (std::nothrow) ScriptedEngine(engineScript());
+    if (engine != nullptr) lastBuilt = engine;
+    return engine;
+}
 
 ScriptedEngine::ScriptedEngine(EngineScript script) : script_(std::move(script)), zones_(script_.controls.size()) {}
+
+ScriptedEngine::~ScriptedEngine() {
+    if (lastBuilt == this) lastBuilt = nullptr;
+}
 
 void ScriptedEngine::describeControls(UI* builder) {
     for (size_t i = 0; i < script_.controls.size(); ++i) {

@@ -5,16 +5,17 @@
 //
 // After the usual Google Benchmark output a summary gives the ratios.
 #include <benchmark/benchmark.h>
-#include <xmmintrin.h>
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/FlushToZero.h"
 #include "engine/Duskhaven.h"
 
 namespace {
@@ -22,10 +23,25 @@ namespace {
 using ProcessForm = void (*)(Duskhaven&, int, const float* const*, float* const*);
 
 void fast(Duskhaven& e, int count, const float* const* in, float* const* out) { e.process(count, in, out); }
+void plain(Duskhaven& e, int count, const float* const* in, float* const* out) { e.processPlain(count, in, out); }
+#if defined(__x86_64__)
+// The baseline kernel, which process takes where AVX2 is missing.
 void baseline(Duskhaven& e, int count, const float* const* in, float* const* out) {
     e.processWith(Duskhaven::Kernel::Sse2, count, in, out);
 }
-void plain(Duskhaven& e, int count, const float* const* in, float* const* out) { e.processPlain(count, in, out); }
+#endif
+
+struct Form {
+    const char* name;
+    ProcessForm run;
+};
+// The forms timed, in the summary's column order; every one but plain is also
+// given as a ratio to plain.
+const Form kForms[] = {{"process", fast},
+#if defined(__x86_64__)
+                       {"sse2", baseline},
+#endif
+                       {"plain", plain}};
 
 enum class Controls { Settled, Glide, Changing };
 const char* const kControlsNames[] = {"settled", "glide", "changing"};
@@ -36,9 +52,6 @@ const int kBlockSizes[] = {32, 256, 4096};
 constexpr int kGlideFrames = 8192;
 // Far longer than the smoothing needs to reach its fixed point.
 constexpr int kSettleFrames = 1 << 18;
-
-// The plug-in runs every block with flush-to-zero and denormals-are-zero.
-void flushDenormals() { _mm_setcsr(_mm_getcsr() | 0x8040); }
 
 struct StereoBuffers {
     explicit StereoBuffers(int frames) : inLeft(frames), inRight(frames), outLeft(frames), outRight(frames) {
@@ -64,7 +77,7 @@ bool smoothingSettled(const Duskhaven& engine) {
 }
 
 void measureEngine(benchmark::State& state, ProcessForm form, Controls controls, int block) {
-    flushDenormals();
+    setFlushToZero(true);  // as run sets it for every block
     auto engine = std::make_unique<Duskhaven>();
     engine->prepare(48000);
     StereoBuffers io(block);
@@ -104,7 +117,7 @@ void measureEngine(benchmark::State& state, ProcessForm form, Controls controls,
 
 // The DC blocker of both channels over the input, with nothing else around it.
 void measureFloor(benchmark::State& state, int block) {
-    flushDenormals();
+    setFlushToZero(true);  // as run sets it for every block
     StereoBuffers io(block);
     float dcLeft = 0, dcRight = 0, previousLeft = 0, previousRight = 0;
     int64_t frames = 0;
@@ -149,18 +162,29 @@ std::string name(const char* form, int controls, int block) {
 
 void printSummary(const std::map<std::string, double>& best) {
     std::printf("\nTime per stereo frame (ns), best of the repetitions, and ratios\n");
-    std::printf("%-9s %6s %9s %9s %9s %9s %14s %14s %11s\n", "controls", "block", "process", "sse2", "plain", "floor",
-                "process/plain", "process/floor", "sse2/plain");
+    std::printf("%-9s %6s", "controls", "block");
+    for (const Form& form : kForms) std::printf(" %9s", form.name);
+    std::printf(" %9s", "floor");
+    for (const Form& form : kForms) {
+        if (form.run != plain) std::printf(" %14s", (std::string(form.name) + "/plain").c_str());
+    }
+    std::printf(" %14s\n", "process/floor");
     for (int controls = 0; controls < 3; ++controls) {
         for (int block : kBlockSizes) {
-            const auto fast = best.find(name("process", controls, block));
-            const auto sse2 = best.find(name("sse2", controls, block));
-            const auto plain = best.find(name("plain", controls, block));
+            std::map<std::string, double> row;
+            for (const Form& form : kForms) {
+                const auto found = best.find(name(form.name, controls, block));
+                if (found != best.end()) row[form.name] = found->second;
+            }
             const auto floor = best.find("floor/" + std::to_string(block));
-            if (fast == best.end() || sse2 == best.end() || plain == best.end() || floor == best.end()) continue;
-            std::printf("%-9s %6d %9.2f %9.2f %9.2f %9.2f %14.3f %14.3f %11.3f\n", kControlsNames[controls], block,
-                        fast->second, sse2->second, plain->second, floor->second, fast->second / plain->second,
-                        fast->second / floor->second, sse2->second / plain->second);
+            if (row.size() != std::size(kForms) || floor == best.end()) continue;
+            std::printf("%-9s %6d", kControlsNames[controls], block);
+            for (const Form& form : kForms) std::printf(" %9.2f", row[form.name]);
+            std::printf(" %9.2f", floor->second);
+            for (const Form& form : kForms) {
+                if (form.run != plain) std::printf(" %14.3f", row[form.name] / row["plain"]);
+            }
+            std::printf(" %14.3f\n", row["process"] / floor->second);
         }
     }
 }
@@ -171,10 +195,10 @@ int main(int argc, char** argv) {
     for (int controls = 0; controls < 3; ++controls) {
         for (int block : kBlockSizes) {
             const auto mode = static_cast<Controls>(controls);
-            benchmark::RegisterBenchmark(name("process", controls, block).c_str(), measureEngine, fast, mode, block);
-            // The baseline kernel, which process takes where AVX2 is missing.
-            benchmark::RegisterBenchmark(name("sse2", controls, block).c_str(), measureEngine, baseline, mode, block);
-            benchmark::RegisterBenchmark(name("plain", controls, block).c_str(), measureEngine, plain, mode, block);
+            for (const Form& form : kForms) {
+                benchmark::RegisterBenchmark(name(form.name, controls, block).c_str(), measureEngine, form.run, mode,
+                                             block);
+            }
         }
     }
     for (int block : kBlockSizes) {

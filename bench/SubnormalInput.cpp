@@ -6,7 +6,6 @@
 //
 //   build/bench/duskhaven_subnormal_bench
 #include <benchmark/benchmark.h>
-#include <xmmintrin.h>
 
 #include <cfloat>
 #include <cstdint>
@@ -18,13 +17,13 @@
 #include <lv2/core/lv2.h>
 #include <lv2/urid/urid.h>
 
+#include "bench/FlushToZero.h"
 #include "engine/Duskhaven.h"
 
 namespace {
 
 constexpr uint32_t kBlock = 256;
 constexpr int kPrimeBlocks = 64;  // past the controls' glide after activation
-constexpr unsigned kFlushToZeroAndDenormalsAreZero = 0x8040;
 
 enum class Input { Normal, Subnormal, NearFltMin };
 
@@ -84,7 +83,7 @@ void runThroughPlugin(benchmark::State& state, Input input) {
 }
 
 void processWithoutFlushing(benchmark::State& state, Input input) {
-    _mm_setcsr(_mm_getcsr() & ~kFlushToZeroAndDenormalsAreZero);
+    setFlushToZero(false);
     auto engine = std::make_unique<Duskhaven>();
     engine->prepare(48000);
     Stereo io(input);

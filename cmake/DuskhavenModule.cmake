@@ -1,12 +1,13 @@
-# A loadable LV2 module named exactly Duskhaven.so: the exported entry points
-# around the plug-in layers, with `engine_factory` choosing the engine. Only
-# the LV2 entry points leave the library.
+# A loadable LV2 module named exactly <target>.so: the exported entry points
+# around the plug-in layers, with `engine_factory` choosing the engine and the
+# plug-in's identity, whose binary must be that file name. Only the LV2 entry
+# points leave the library.
 function(duskhaven_add_module target engine_factory output_dir)
   add_library(${target} MODULE $<TARGET_OBJECTS:dh_entry_points>)
   target_link_libraries(${target} PRIVATE dh_manifest dh_plugin ${engine_factory})
   set_target_properties(${target} PROPERTIES
     PREFIX ""
-    OUTPUT_NAME Duskhaven
+    OUTPUT_NAME ${target}
     LIBRARY_OUTPUT_DIRECTORY ${output_dir}
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/plugin/exports.map)
   target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/plugin/exports.map)

@@ -14,8 +14,8 @@
 #include "engine/dsp.h"
 #include "manifest/ClassicNumbers.h"
 #include "manifest/PortSymbol.h"
+#include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
-#include "plugin/PluginUri.h"
 #include "registry/LV2UI.h"
 
 namespace {
@@ -34,7 +34,7 @@ const char kHeader[] =
     "<%s>\n"
     "       a lv2:Plugin ;\n"
     "       doap:name \"%s\" ;\n"
-    "       lv2:binary <Duskhaven.so> ;\n"
+    "       lv2:binary <%s> ;\n"
     "       lv2:optionalFeature epp:supportsStrictBounds ;\n"
     "       lv2:optionalFeature lv2:hardRTCapable ;\n"
     "       lv2:requiredFeature <" LV2_URID__map "> ;\n";
@@ -46,12 +46,16 @@ const char kHeader[] =
     "\tlv2:symbol \"%s\" ;\n"         \
     "\tlv2:name \"%s\" ;\n"
 
+// The default is one of kToggleOff and kToggleOn.
 const char kToggleInput[] = CONTROL_PORT_HEAD("InputPort")
     "        lv2:portProperty epp:hasStrictBounds ;\n"
     "        lv2:portProperty lv2:toggled ;\n"
-    "\tlv2:default 0.00000 ;\n"
+    "\tlv2:default %s ;\n"
     "\tlv2:minimum 0.00000 ;\n"
     "\tlv2:maximum 1.00000 ;\n";
+
+const char kToggleOff[] = "0.00000";
+const char kToggleOn[] = "1.00000";
 
 #define CONTROL_PORT_RANGE \
     "\tlv2:default %g ;\n" \
@@ -68,6 +72,12 @@ const char kUnit[] =
     "            units:symbol \"%s\" ;\n"
     "            units:render \"%%f %s\"\n"
     "\t] ;\n";
+
+// The units of the LV2 units vocabulary that the key "lv2unit" may name.
+const char* const kStandardUnits[] = {"s", "ms", "pc", "db"};
+const char kStandardUnit[] = "\tunits:unit units:%s ;\n";
+
+const char kEnabledDesignation[] = "lv2:enabled";
 
 #define AUDIO_PORT(direction, name)  \
     "%s [\n"                         \
@@ -113,6 +123,58 @@ bool writeScalePoints(FILE* out, const char* text) {
     return true;
 }
 
+void reportBadProperty(const char* key, const char* value) {
+    std::fprintf(stderr, "%s: bad port property '%s:%s'\n", pluginIdentity().uri, key, value);
+}
+
+bool isStandardUnit(const char* value) {
+    for (const char* unit : kStandardUnits) {
+        if (std::strcmp(value, unit) == 0) return true;
+    }
+    return false;
+}
+
+// The body of a Turtle string: the quote, the backslash and the control
+// characters escaped, every other byte (UTF-8 included) as it is.
+void writeTurtleString(FILE* out, const char* text) {
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
+        switch (*c) {
+            case '"': std::fputs("\\\"", out); break;
+            case '\\': std::fputs("\\\\", out); break;
+            case '\n': std::fputs("\\n", out); break;
+            case '\r': std::fputs("\\r", out); break;
+            case '\t': std::fputs("\\t", out); break;
+            default:
+                if (*c < 0x20) {
+                    std::fprintf(out, "\\u%04X", *c);
+                } else {
+                    std::fputc(*c, out);
+                }
+        }
+    }
+}
+
+// The toggle default that a "default" value names, or null for any value
+// but "0" and "1".
+const char* toggleDefaultText(const char* value) {
+    if (std::strcmp(value, "0") == 0) return kToggleOff;
+    if (std::strcmp(value, "1") == 0) return kToggleOn;
+    return nullptr;
+}
+
+// A toggle's builder call carries no default: it is 0 unless a "default" pair
+// names one, and the last pair that does counts. The other values are
+// reported where the metadata lines are written.
+const char* toggleDefault(const MetaList* meta) {
+    const char* text = kToggleOff;
+    if (meta == nullptr) return text;
+    for (const MetaPair& pair : *meta) {
+        if (std::strcmp(pair.key, "default") != 0) continue;
+        if (const char* named = toggleDefaultText(pair.value)) text = named;
+    }
+    return text;
+}
+
 bool writePortProperty(FILE* out, const char* key, const char* value) {
     if (std::strcmp(value, "integer") == 0) {
         std::fputs("\tlv2:portProperty lv2:integer ;\n", out);
@@ -121,18 +183,39 @@ bool writePortProperty(FILE* out, const char* key, const char* value) {
     } else if (std::strncmp(value, "scalepoint", 10) == 0 || std::strncmp(value, "scalePoint", 10) == 0) {
         if (std::isspace(static_cast<unsigned char>(value[10]))) return writeScalePoints(out, value + 10);
     } else {
-        std::fprintf(stderr, "%s: bad port property '%s:%s'\n", DUSKHAVEN_PLUGIN_URI, key, value);
+        reportBadProperty(key, value);
     }
     return true;
 }
 
-bool writeMetadata(FILE* out, const MetaList& meta, bool& needsMidiPort) {
+// A ranged control's default is its init, so "default", like the enabled
+// designation, which LV2 gives only to a toggled input, belongs to toggles.
+bool writeMetadata(FILE* out, const MetaList& meta, bool toggle, bool& needsMidiPort) {
     for (const MetaPair& pair : meta) {
         if (std::strcmp(pair.key, "midi") == 0) {
             unsigned controller = 0;
             if (std::sscanf(pair.value, "ctrl %u", &controller) == 1) needsMidiPort = true;
         } else if (std::strcmp(pair.key, "unit") == 0) {
             std::fprintf(out, kUnit, pair.value, pair.value, pair.value);
+        } else if (std::strcmp(pair.key, "lv2unit") == 0) {
+            if (isStandardUnit(pair.value)) {
+                std::fprintf(out, kStandardUnit, pair.value);
+            } else {
+                reportBadProperty(pair.key, pair.value);
+            }
+        } else if (std::strcmp(pair.key, "comment") == 0) {
+            std::fputs("\trdfs:comment \"", out);
+            writeTurtleString(out, pair.value);
+            std::fputs("\" ;\n", out);
+        } else if (std::strcmp(pair.key, "designation") == 0) {
+            if (toggle && std::strcmp(pair.value, kEnabledDesignation) == 0) {
+                std::fprintf(out, "\tlv2:designation %s ;\n", kEnabledDesignation);
+            } else {
+                reportBadProperty(pair.key, pair.value);
+            }
+        } else if (std::strcmp(pair.key, "default") == 0) {
+            // A valid one is already in the toggle's template.
+            if (!toggle || toggleDefaultText(pair.value) == nullptr) reportBadProperty(pair.key, pair.value);
         } else if (std::strcmp(pair.key, "lv2") == 0) {
             if (!writePortProperty(out, pair.key, pair.value)) return false;
         }
@@ -146,8 +229,10 @@ bool writeControlPort(FILE* out, const LV2UI& registry, int32_t elementIndex, in
     if (symbol == nullptr) return false;
     portSymbol(element.label, symbol);
     std::fprintf(out, "%s [\n", separator(port));
-    if (isToggleKind(element.kind)) {
-        std::fprintf(out, kToggleInput, port, symbol, element.label);
+    const MetaList* meta = registry.metaOf(elementIndex);
+    const bool toggle = isToggleKind(element.kind);
+    if (toggle) {
+        std::fprintf(out, kToggleInput, port, symbol, element.label, toggleDefault(meta));
     } else {
         // A meter's default is its minimum.
         const bool input = isInputKind(element.kind);
@@ -156,8 +241,7 @@ bool writeControlPort(FILE* out, const LV2UI& registry, int32_t elementIndex, in
                      static_cast<double>(element.max));
     }
     std::free(symbol);
-    const MetaList* meta = registry.metaOf(elementIndex);
-    if (meta != nullptr && !writeMetadata(out, *meta, needsMidiPort)) return false;
+    if (meta != nullptr && !writeMetadata(out, *meta, toggle, needsMidiPort)) return false;
     std::fputs("    ]", out);
     return true;
 }
@@ -173,7 +257,8 @@ bool writeDescription(const PluginInstance& handle, FILE* out) {
     const int controls = registry.portCount;
     bool needsMidiPort = false;
 
-    std::fprintf(out, kHeader, DUSKHAVEN_PLUGIN_URI, "Duskhaven");
+    const PluginIdentity& identity = pluginIdentity();
+    std::fprintf(out, kHeader, identity.uri, identity.name, identity.binary);
     for (int port = 0; port < controls; ++port) {
         if (!writeControlPort(out, registry, handle.portElements[port], port, needsMidiPort)) return false;
     }

@@ -5,8 +5,8 @@
 #include <lv2/dynmanifest/dynmanifest.h>
 
 #include "manifest/DescriptionWriter.h"
+#include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
-#include "plugin/PluginUri.h"
 
 // A manifest handle is an instance without a host: a real engine and registry,
 // so the description has the ports and numbers that a live instance has.
@@ -34,7 +34,7 @@ LV2_SYMBOL_EXPORT int lv2_dyn_manifest_get_subjects(LV2_Dyn_Manifest_Handle, FIL
     std::fprintf(fp,
                  "@prefix lv2:  <" LV2_CORE_PREFIX "> .\n"
                  "<%s> a lv2:Plugin .\n",
-                 DUSKHAVEN_PLUGIN_URI);
+                 pluginIdentity().uri);
     return reachedStream(fp) ? 0 : 1;
 }
 

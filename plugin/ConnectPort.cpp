@@ -2,8 +2,8 @@
 
 #include "engine/dsp.h"
 #include "plugin/Callbacks.h"
+#include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
-#include "plugin/PluginUri.h"
 #include "registry/LV2UI.h"
 
 namespace duskhaven {
@@ -24,7 +24,7 @@ void connect_port(LV2_Handle handle, uint32_t port, void* data) {
     } else if (port - controls - inputs == outputs) {
         instance.eventPort = static_cast<const LV2_Atom_Sequence*>(data);
     } else {
-        std::fprintf(stderr, "%s: bad port number %u\n", DUSKHAVEN_PLUGIN_URI, port);
+        std::fprintf(stderr, "%s: bad port number %u\n", pluginIdentity().uri, port);
     }
 }
 

@@ -8,8 +8,8 @@
 
 #include "engine/dsp.h"
 #include "plugin/Callbacks.h"
+#include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
-#include "plugin/PluginUri.h"
 #include "registry/LV2UI.h"
 
 namespace {
@@ -102,7 +102,7 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sample_rate, const char*, c
     if (instance == nullptr) return nullptr;
     findUridMap(*instance, features);
     if (instance->uridMap == nullptr) {
-        std::fprintf(stderr, "%s: host doesn't support urid:map, giving up\n", DUSKHAVEN_PLUGIN_URI);
+        std::fprintf(stderr, "%s: host doesn't support urid:map, giving up\n", pluginIdentity().uri);
         releasePluginInstance(instance);
         return nullptr;
     }

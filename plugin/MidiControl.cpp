@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
-#include "plugin/PluginUri.h"
 #include "registry/LV2UI.h"
 
 namespace {
@@ -41,7 +41,7 @@ void applyMidiControl(PluginInstance& instance) {
         const uint32_t size = event->body.size;
         if (end - offset - sizeof(LV2_Atom_Event) < size) return;
         if (event->body.type != instance.midiEventUrid) {
-            std::fprintf(stderr, "%s: unknown event type %d\n", DUSKHAVEN_PLUGIN_URI,
+            std::fprintf(stderr, "%s: unknown event type %d\n", pluginIdentity().uri,
                          static_cast<int>(event->body.type));
         } else {
             applyMidiMessage(instance, reinterpret_cast<const uint8_t*>(event + 1), size);

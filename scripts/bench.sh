@@ -1,67 +1,82 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a release tree, runs the benchmark program
-# (arguments go to it, e.g. --benchmark_filter=settled), then times Duskhaven
-# and the peer reverbs from Debian with lilv's lv2bench: same frame count,
-# same block size, several rounds, the best round of each kept.
+# Installs what is missing, builds a release tree with the bundle in
+# build-bench/ (no tests, so nothing but the benchmarks' packages is needed),
+# then
+#   1. runs the benchmark program (arguments go to it, e.g.
+#      --benchmark_filter=settled);
+#   2. times Duskhaven and the peer reverbs from Debian in the project's own
+#      LV2 host, duskhaven_peer_bench: one host, one run, the same
+#      frames, block length and noise input for all, best of several rounds;
+#      lilv's lv2bench times Duskhaven and mda Ambience beside it as a
+#      cross-check (it cannot host plug-ins that require options or a worker).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 require_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 echo "==> release build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDUSKHAVEN_BENCHMARKS=ON >/dev/null
-cmake --build build -j "$(nproc)" --target Duskhaven duskhaven_bench
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDUSKHAVEN_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target duskhaven_bundles duskhaven_bench duskhaven_peer_bench
 
 echo "==> benchmark program"
-./build/bench/duskhaven_bench --benchmark_repetitions=3 "$@"
+"$build/bench/duskhaven_bench" --benchmark_repetitions=3 "$@"
 
-frames=${LV2BENCH_FRAMES:-4800000}
+frames=${BENCH_FRAMES:-4800000}
 block=512
-rounds=${LV2BENCH_ROUNDS:-5}
-uri=$(sed -n 's/^DUSKHAVEN_PLUGIN_URI:STRING=//p' build/CMakeCache.txt)
+rounds=${BENCH_ROUNDS:-5}
+uri=$(sed -n 's/^DUSKHAVEN_PLUGIN_URI:STRING=//p' "$build/CMakeCache.txt")
 
-# The build tree is the bundle once it carries its own manifest; until then a
-# scratch bundle describes the module through its dynamic manifest.
-lv2_dir=build/lv2
-if [ ! -f "$lv2_dir/Duskhaven.lv2/manifest.ttl" ]; then
-    lv2_dir=build/bench-lv2
-    mkdir -p "$lv2_dir/Duskhaven.lv2"
-    ln -sf "$PWD/build/lv2/Duskhaven.lv2/Duskhaven.so" "$lv2_dir/Duskhaven.lv2/Duskhaven.so"
-    cat >"$lv2_dir/Duskhaven.lv2/manifest.ttl" <<TTL
-@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
-@prefix dman: <http://lv2plug.in/ns/ext/dynmanifest#> .
-<${uri}#dynmanifest> a dman:DynManifest ;
-    lv2:binary <Duskhaven.so> .
-TTL
-fi
-export LV2_PATH="$PWD/$lv2_dir:/usr/lib/lv2"
+# The build tree's static bundle, Debian's LV2 directory, and wherever Debian
+# puts Ardour's own plug-ins (ACE Reverb); nothing from ~/.lv2, where a second
+# copy of Duskhaven may be installed.
+lv2_path="$PWD/$build/lv2:/usr/lib/lv2"
+ardour_dir=$(dirname "$(dpkg-query -L ardour-lv2-plugins | grep -m1 '/a-reverb\.lv2$')")
+[ "$ardour_dir" = /usr/lib/lv2 ] || lv2_path+=":$ardour_dir"
+export LV2_PATH="$lv2_path"
 
+# name|URI|whether lv2bench times it too
 plugins=(
-    "Duskhaven|$uri"
-    "mda Ambience|http://drobilla.net/plugins/mda/Ambience"
-    "swh GVerb|http://plugin.org.uk/swh-plugins/gverb"
-    "swh Plate|http://plugin.org.uk/swh-plugins/plate"
-    "Calf Reverb|http://calf.sourceforge.net/plugins/Reverb"
-    "Invada Early Reflection Reverb|http://invadarecords.com/plugins/lv2/erreverb/sum"
+    "Duskhaven|$uri|lv2bench"
+    "mda Ambience|http://drobilla.net/plugins/mda/Ambience|lv2bench"
+    "swh GVerb|http://plugin.org.uk/swh-plugins/gverb|"
+    "swh Plate|http://plugin.org.uk/swh-plugins/plate|"
+    "Calf Reverb|http://calf.sourceforge.net/plugins/Reverb|"
+    "Invada Early Reflection Reverb|http://invadarecords.com/plugins/lv2/erreverb/sum|"
+    "ACE Reverb|urn:ardour:a-reverb|"
+    "ZamVerb|urn:zamaudio:ZamVerb|"
+    "Dragonfly Hall Reverb|https://github.com/michaelwillis/dragonfly-reverb|"
+    "Dragonfly Room Reverb|urn:dragonfly:room|"
+    "Dragonfly Plate Reverb|urn:dragonfly:plate|"
+    "Dragonfly Early Reflections|urn:dragonfly:early|"
 )
 
-echo "==> lv2bench, $frames frames in blocks of $block, best of $rounds rounds"
-declare -A best
+arguments=()
+for entry in "${plugins[@]}"; do
+    IFS='|' read -r name plugin_uri _ <<<"$entry"
+    arguments+=("$name=$plugin_uri")
+done
+echo "==> duskhaven_peer_bench, $frames frames in blocks of $block, best of $rounds rounds"
+results=$("$build/bench/duskhaven_peer_bench" --frames "$frames" --block "$block" --rounds "$rounds" "${arguments[@]}")
+
+echo "==> lv2bench (silent input), the same frames and blocks, best of $rounds rounds"
+declare -A lv2bench
 for ((round = 0; round < rounds; round++)); do
     for entry in "${plugins[@]}"; do
-        name=${entry%%|*}
-        seconds=$(lv2bench -n "$frames" -b "$block" "${entry#*|}" 2>/dev/null | awk 'NF == 2 { print $1 }')
+        IFS='|' read -r name plugin_uri cross_check <<<"$entry"
+        [ -n "$cross_check" ] || continue
+        seconds=$(lv2bench -n "$frames" -b "$block" "$plugin_uri" 2>/dev/null | awk 'NF == 2 { print $1 }')
         [ -n "$seconds" ] || { echo "lv2bench could not run $name" >&2; exit 1; }
-        if [ -z "${best[$name]:-}" ] || awk -v a="$seconds" -v b="${best[$name]}" 'BEGIN { exit !(a < b) }'; then
-            best[$name]=$seconds
+        nanoseconds=$(awk -v s="$seconds" -v n="$frames" 'BEGIN { printf "%.3f", s / n * 1e9 }')
+        if [ -z "${lv2bench[$name]:-}" ] || awk -v a="$nanoseconds" -v b="${lv2bench[$name]}" 'BEGIN { exit !(a < b) }'; then
+            lv2bench[$name]=$nanoseconds
         fi
     done
 done
 
-reference=${best[Duskhaven]}
-printf '\n%-32s %12s %14s\n' "plug-in" "ns/frame" "vs Duskhaven"
-for entry in "${plugins[@]}"; do
-    name=${entry%%|*}
-    awk -v name="$name" -v s="${best[$name]}" -v ref="$reference" -v frames="$frames" \
-        'BEGIN { printf "%-32s %12.2f %13.2fx\n", name, s / frames * 1e9, s / ref }'
-done
+printf '\n%-32s %10s %14s %18s\n' "plug-in" "ns/frame" "vs Duskhaven" "lv2bench ns/frame"
+reference=$(awk -F '\t' 'NR == 1 { print $2 }' <<<"$results")
+while IFS=$'\t' read -r name nanoseconds; do
+    awk -v name="$name" -v ns="$nanoseconds" -v ref="$reference" -v cross="${lv2bench[$name]:--}" \
+        'BEGIN { printf "%-32s %10.2f %13.2fx %18s\n", name, ns, ns / ref, cross == "-" ? "-" : sprintf("%.2f", cross) }'
+done <<<"$results"

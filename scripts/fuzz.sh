@@ -15,7 +15,7 @@ targets=(audio_cycle description)
 
 echo "==> fuzz build"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DDUSKHAVEN_FUZZ=ON -DBUILD_TESTING=OFF
+    -DDUSKHAVEN_FUZZ=ON -DDUSKHAVEN_WERROR=ON -DBUILD_TESTING=OFF
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build-fuzz/logs build-fuzz/artifacts

@@ -16,16 +16,24 @@ require_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# What a packager's machine needs to build the bundle; GoogleTest on top to
+# build the tests.
+PACKAGER_BUILD_PACKAGES=(cmake make g++ pkg-config lv2-dev)
+GTEST_PACKAGES=(googletest libgtest-dev)
 # What configuring, building and testing need.
-BUILD_PACKAGES=(cmake make g++ pkg-config lv2-dev googletest libgtest-dev)
+BUILD_PACKAGES=("${PACKAGER_BUILD_PACKAGES[@]}" "${GTEST_PACKAGES[@]}")
 # The real LV2 hosts and tools that the tests load the plug-in into.
 HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 sox libsndfile1-dev valgrind locales)
 # The benchmark program, built by every build so that it never rots. What
-# scripts/bench.sh needs on top:  lilv's lv2bench and the peer
-# reverbs it measures Duskhaven against.
+# scripts/bench.sh needs on top: lilv for the project's own benchmark host,
+# lilv's lv2bench, and the peer reverbs it measures Duskhaven against (ACE
+# Reverb is in the plug-in set Ardour depends on).
 BENCH_BUILD_PACKAGES=(libbenchmark-dev)
-BENCH_PACKAGES=("${BENCH_BUILD_PACKAGES[@]}" lilv-utils mda-lv2 swh-lv2 calf-plugins invada-studio-plugins-lv2)
+BENCH_PACKAGES=("${BENCH_BUILD_PACKAGES[@]}" liblilv-dev lilv-utils mda-lv2 swh-lv2 calf-plugins
+                invada-studio-plugins-lv2 ardour-lv2-plugins zam-plugins dragonfly-reverb-lv2)
 # What the demo renders, measures and draws with, and the preset test reads with.
 PRODUCT_PACKAGES=(liblilv-dev libsndfile1-dev lv2file sordi sox gnuplot-nox)
 # libFuzzer and the sanitizers with clang, for scripts/fuzz.sh.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# What scripts/packager-build.sh makes its minimal Debian chroot with.
+CHROOT_PACKAGES=(debootstrap)

@@ -1,5 +1,13 @@
-// Generated once from Duskhaven::processPlain with kGoldenSchedule; checked
-// against the worked response of a prepared engine (see GoldenOutputTest.cpp).
+// Written by golden_vector_source (tests/engine/GoldenVectorSource.cpp); to
+// write it again: build/tests/engine/golden_vector_source > tests/engine/GoldenVector.cpp
+// The input: an impulse of 1.0 on the left at sample 0, then noise in
+// [-0.25, 0.25) from a linear congruential generator seeded with 20261218, on
+// the right from sample 101 and on both channels from 160, left drawn first.
+// The output: Duskhaven::processPlain of a freshly prepared engine under
+// kGoldenSchedule. GoldenVector.CheckedInFileHasNotDriftedFromItsGenerator
+// holds this file to the generator's text; the independent model in
+// tests/reference gives the same output, and GoldenOutputTest.cpp checks it
+// by hand.
 #include "tests/engine/GoldenSchedule.h"
 
 const uint32_t kGoldenInput[kGoldenSamples][2] = {

@@ -1,20 +1,11 @@
 #!/usr/bin/env bash
-# installed-bundle.sh CMAKE BUILD_DIR LV2_SUBDIR URI EXPECTED_PORTS
-# `cmake --install` into a scratch prefix puts exactly one bundle, the static
-# one, under LV2_SUBDIR, and lilv's lv2info finds the plug-in there with its
-# ports (see lv2info-ports.sh).
+# installed-bundle.sh CMAKE BUILD_DIR INSTALLED_BUNDLE URI EXPECTED_PORTS
+# `cmake --install` staged into a scratch directory puts the bundle at
+# INSTALLED_BUNDLE, where lilv's lv2info finds the plug-in with its ports (see
+# lv2info-ports.sh). tests/install checks which files it holds.
 set -euo pipefail
-cmake=$1 build=$2 subdir=$3 uri=$4 expected=$5
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-"$cmake" --install "$build" --prefix "$prefix" >/dev/null
-manifests=$(find "$prefix" -name manifest.ttl)
-if [ "$manifests" != "$prefix/$subdir/Duskhaven.lv2/manifest.ttl" ]; then
-    echo "installed manifests:"; echo "$manifests"
-    exit 1
-fi
-if grep -q DynManifest "$prefix/$subdir/Duskhaven.lv2/manifest.ttl"; then
-    echo "the dynamic-manifest bundle was installed"
-    exit 1
-fi
-"$(dirname "$0")/lv2info-ports.sh" "$prefix/$subdir" "$uri" "$expected"
+cmake=$1 build=$2 bundle=$3 uri=$4 expected=$5
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+DESTDIR=$stage "$cmake" --install "$build" >/dev/null
+"$(dirname "$0")/lv2info-ports.sh" "$stage${bundle%/*}" "$uri" "$expected"

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# validate-bundle.sh BUNDLE [DESCRIBE_MODULE]
+# validate-bundle.sh BUNDLE [DESCRIBE_COMMAND...]
 # Checks every Turtle file of BUNDLE with lv2_validate (sord_validate against
-# the LV2 schemas installed in /usr/lib/lv2). With DESCRIBE_MODULE, also what
-# the bundle's Duskhaven.so writes through its dynamic manifest, the subjects
-# and the description, as a host that loads the bundle receives them.
+# the LV2 schemas installed in /usr/lib/lv2). With DESCRIBE_COMMAND (the
+# describe_module program, after an emulator in a cross build), also what the
+# bundle's Duskhaven.so writes through its dynamic manifest, the subjects and
+# the description, as a host that loads the bundle receives them.
 set -euo pipefail
 bundle=$1
+shift
 files=("$bundle"/*.ttl)
-if [ $# -ge 2 ]; then
+if [ $# -ge 1 ]; then
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
-    "$2" "$bundle/Duskhaven.so" "$scratch/subjects.ttl" subjects
-    "$2" "$bundle/Duskhaven.so" "$scratch/data.ttl" data
+    "$@" "$bundle/Duskhaven.so" "$scratch/subjects.ttl" subjects
+    "$@" "$bundle/Duskhaven.so" "$scratch/data.ttl" data
     files+=("$scratch/subjects.ttl" "$scratch/data.ttl")
 fi
 status=0

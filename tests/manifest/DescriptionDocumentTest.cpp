@@ -110,9 +110,11 @@ std::string unitBlock(const std::string& unit) {
            "\t] ;\n";
 }
 
-std::string badProperty(const std::string& value) {
-    return kUri + ": bad port property 'lv2:" + value + "'\n";
+std::string refused(const std::string& key, const std::string& value) {
+    return kUri + ": bad port property '" + key + ":" + value + "'\n";
 }
+
+std::string badProperty(const std::string& value) { return refused("lv2", value); }
 
 struct MetadataCase {
     const char* name;
@@ -123,6 +125,8 @@ struct MetadataCase {
 };
 
 const std::string kInteger = "\tlv2:portProperty lv2:integer ;\n";
+std::string standardUnit(const std::string& unit) { return "\tunits:unit units:" + unit + " ;\n"; }
+std::string comment(const std::string& escaped) { return "\trdfs:comment \"" + escaped + "\" ;\n"; }
 const std::string kNotOnGui = "\tlv2:portProperty epp:notOnGUI ;\n";
 std::string scalePoint(const std::string& label, const std::string& value) {
     return "\tlv2:scalePoint [ rdfs:label \"" + label + "\"; rdf:value " + value + " ] ;\n";
@@ -153,6 +157,25 @@ const std::vector<MetadataCase> kMetadataCases = {
     {"MidiBindingWritesNothingInThePort", {{"midi", "ctrl 7"}, {"unit", "ms"}}, unitBlock("ms"), "", true},
     {"MidiWithoutNumberAddsNone", {{"midi", "ctrl"}}, "", "", false},
     {"MidiOtherWordAddsNone", {{"midi", "cc 7"}}, "", "", false},
+    {"StandardUnitSeconds", {{"lv2unit", "s"}}, standardUnit("s"), "", false},
+    {"StandardUnitMilliseconds", {{"lv2unit", "ms"}}, standardUnit("ms"), "", false},
+    {"StandardUnitPercent", {{"lv2unit", "pc"}}, standardUnit("pc"), "", false},
+    {"StandardUnitDecibels", {{"lv2unit", "db"}}, standardUnit("db"), "", false},
+    {"StandardUnitIsCaseSensitive", {{"lv2unit", "dB"}}, "", refused("lv2unit", "dB"), false},
+    {"UnknownStandardUnitIsReported", {{"lv2unit", "furlong"}, {"lv2unit", ""}}, "",
+     refused("lv2unit", "furlong") + refused("lv2unit", ""), false},
+    {"CommentAsItIs", {{"comment", "Level of the input; -60 is off, it's 'dry'"}},
+     comment("Level of the input; -60 is off, it's 'dry'"), "", false},
+    {"CommentEscapesQuoteBackslashAndControls", {{"comment", "a \"b\" c\\d\ne\rf\tg\x01h\x1f"}},
+     comment("a \\\"b\\\" c\\\\d\\ne\\rf\\tg\\u0001h\\u001F"), "", false},
+    {"CommentKeepsUtf8", {{"comment", "5 \xC2\xB5s \xE2\x80\x94 longer"}},
+     comment("5 \xC2\xB5s \xE2\x80\x94 longer"), "", false},
+    {"CommentEmpty", {{"comment", ""}}, comment(""), "", false},
+    {"DefaultOnARangedControlIsReported", {{"default", "1"}}, "", refused("default", "1"), false},
+    {"EnabledDesignationOnARangedControlIsReported", {{"designation", "lv2:enabled"}}, "",
+     refused("designation", "lv2:enabled"), false},
+    {"NewKeysFollowAttachOrder", {{"comment", "x"}, {"lv2unit", "ms"}, {"unit", "Hz"}, {"lv2", "integer"}},
+     comment("x") + standardUnit("ms") + unitBlock("Hz") + kInteger, "", false},
 };
 
 void PrintTo(const MetadataCase& c, std::ostream* out) { *out << c.name; }
@@ -255,6 +278,68 @@ TEST(Description, KindTemplatesNumberPortsInRegistryOrderSkippingGroups) {
         "\tlv2:symbol \"out0\" ;\n\tlv2:name \"out0\" ;\n"
         "    ]" + kEnd;
     EXPECT_EQ(describe(script).document, expected);
+}
+
+// A toggle "Bypass" (kind A or B) carrying the case's metadata, no audio.
+struct ToggleCase {
+    const char* name;
+    ElementKind kind;
+    std::vector<std::pair<const char*, const char*>> meta;
+    const char* defaultRow;   // the template's default
+    std::string lines;        // written after the template
+    std::string diagnostics;  // on the standard error stream
+};
+
+const std::string kDesignation = "\tlv2:designation lv2:enabled ;\n";
+
+const std::vector<ToggleCase> kToggleCases = {
+    {"DefaultsToOff", KIND_TOGGLE_A, {}, "0.00000", "", ""},
+    {"DefaultOn", KIND_TOGGLE_A, {{"default", "1"}}, "1.00000", "", ""},
+    {"DefaultOnKindB", KIND_TOGGLE_B, {{"default", "1"}}, "1.00000", "", ""},
+    {"DefaultOff", KIND_TOGGLE_A, {{"default", "0"}}, "0.00000", "", ""},
+    {"LastDefaultCounts", KIND_TOGGLE_A, {{"default", "1"}, {"default", "0"}}, "0.00000", "", ""},
+    {"OtherDefaultIsReportedAndLeavesTheValidOne", KIND_TOGGLE_A, {{"default", "1"}, {"default", "1.0"}},
+     "1.00000", "", refused("default", "1.0")},
+    {"OnlyOtherDefaultLeavesOff", KIND_TOGGLE_A, {{"default", "on"}}, "0.00000", "", refused("default", "on")},
+    {"EnabledDesignation", KIND_TOGGLE_A, {{"designation", "lv2:enabled"}}, "0.00000", kDesignation, ""},
+    {"OtherDesignationIsReported", KIND_TOGGLE_A, {{"designation", "lv2:reset"}, {"designation", "enabled"}},
+     "0.00000", "", refused("designation", "lv2:reset") + refused("designation", "enabled")},
+    {"AnEnabledPortAsAMixEngineDeclaresIt", KIND_TOGGLE_A,
+     {{"comment", "Off fades to the input"}, {"designation", "lv2:enabled"}, {"default", "1"}}, "1.00000",
+     comment("Off fades to the input") + kDesignation, ""},
+};
+
+void PrintTo(const ToggleCase& c, std::ostream* out) { *out << c.name; }
+
+class ToggleMetadata : public ::testing::TestWithParam<ToggleCase> {};
+
+TEST_P(ToggleMetadata, SetsTheDefaultAndWritesTheDesignation) {
+    const ToggleCase& c = GetParam();
+    const Written written = describe(EngineScript{0, 0, {{c.kind, "Bypass", 0, 0, 1, 0, c.meta}}});
+    const std::string expected = kHeader +
+        "    lv2:port [\n"
+        "\ta lv2:ControlPort ;\n\ta lv2:InputPort ;\n\tlv2:index 0 ;\n"
+        "\tlv2:symbol \"Bypass\" ;\n\tlv2:name \"Bypass\" ;\n"
+        "        lv2:portProperty epp:hasStrictBounds ;\n"
+        "        lv2:portProperty lv2:toggled ;\n"
+        "\tlv2:default " + c.defaultRow + " ;\n"
+        "\tlv2:minimum 0.00000 ;\n"
+        "\tlv2:maximum 1.00000 ;\n" + c.lines +
+        "    ]" + kEnd;
+    EXPECT_EQ(written.document, expected);
+    EXPECT_EQ(written.diagnostics, c.diagnostics);
+}
+
+INSTANTIATE_TEST_SUITE_P(Description, ToggleMetadata, ::testing::ValuesIn(kToggleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Description, DefaultAndDesignationOnAMeterAreReported) {
+    EngineScript script{0, 0, {{KIND_METER_A, "Level", 0, 0.0f, 1.0f, 0.0f,
+                                {{"default", "1"}, {"designation", "lv2:enabled"}, {"lv2unit", "db"}}}}};
+    const Written written = describe(script);
+    EXPECT_NE(written.document.find("\tlv2:maximum 1 ;\n" + standardUnit("db") + "    ]"), std::string::npos)
+        << written.document;
+    EXPECT_EQ(written.diagnostics, refused("default", "1") + refused("designation", "lv2:enabled"));
 }
 
 TEST(Description, MidiBindingOnAMeterAlsoAddsTheMidiPort) {

@@ -1,9 +1,7 @@
 #include "tests/support/ScriptedEngine.h"
 
 #include <cmath>
-#include <new>
 
-#include "plugin/EngineFactory.h"
 #include "registry/UI.h"
 
 EngineScript& engineScript() {
@@ -17,13 +15,9 @@ ScriptedEngine* lastBuilt = nullptr;
 
 ScriptedEngine* lastBuiltEngine() { return lastBuilt; }
 
-dsp* createEngine() {
-    ScriptedEngine* engine = new (std::nothrow) ScriptedEngine(engineScript());
-    if (engine != nullptr) lastBuilt = engine;
-    return engine;
+ScriptedEngine::ScriptedEngine(EngineScript script) : script_(std::move(script)), zones_(script_.controls.size()) {
+    lastBuilt = this;
 }
-
-ScriptedEngine::ScriptedEngine(EngineScript script) : script_(std::move(script)), zones_(script_.controls.size()) {}
 
 ScriptedEngine::~ScriptedEngine() {
     if (lastBuilt == this) lastBuilt = nullptr;

@@ -10,8 +10,8 @@
 // An engine whose controls, metadata and channel layout a test chooses, for the
 // plug-in paths that the reverb never exercises (toggles, meters, MIDI
 // bindings, metadata in the description). Linked in place of the reverb
-// through createEngine, it is built from engineScript() as it stands when the
-// instance or manifest handle is created.
+// through createEngine (ScriptedFactory.cpp), it is built from engineScript()
+// as it stands when the instance or manifest handle is created.
 struct ScriptedControl {
     ElementKind kind;
     const char* label;  // null for KIND_GROUP_END
@@ -29,9 +29,9 @@ struct EngineScript {
 EngineScript& engineScript();
 
 class ScriptedEngine;
-// The engine that the last createEngine() call built, while it lives; null
-// before the first and once it is destroyed. A test reaches the engine behind
-// the instance it has just created here, never through the instance's handle.
+// The scripted engine constructed last, while it lives; null before the first
+// and once it is destroyed. A test reaches the engine behind the instance it
+// has just created here, never through the instance's handle.
 ScriptedEngine* lastBuiltEngine();
 
 // Processing: each output channel k copies input channel k (silence where no

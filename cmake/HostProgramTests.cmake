@@ -1,0 +1,88 @@
+# Tests that run foreign programs: the LV2 hosts and tools from Debian, and
+# what they need around them. Such a test is always registered; when one of
+# its programs is missing, or would have to load the plug-in while the
+# library is built for another machine, CTest reports it as skipped and prints
+# the reason. Each reason is announced once at configure time, with the tests
+# it skips.
+
+# duskhaven_host_package(<Debian package> PROGRAMS <program>... [LOADS_PLUGIN])
+# Looks for the programs of a package. LOADS_PLUGIN: they load the plug-in's
+# library into their own process, which a cross build's library cannot enter.
+function(duskhaven_host_package package)
+  cmake_parse_arguments(ARG "LOADS_PLUGIN" "" "PROGRAMS" ${ARGN})
+  set(missing "")
+  foreach(program IN LISTS ARG_PROGRAMS)
+    find_program(DUSKHAVEN_PROGRAM_${program} ${program})
+    if(NOT DUSKHAVEN_PROGRAM_${program})
+      list(APPEND missing ${program})
+    endif()
+    set_property(GLOBAL PROPERTY DUSKHAVEN_PACKAGE_OF_${program} ${package})
+  endforeach()
+  set(reason "")
+  if(CMAKE_CROSSCOMPILING AND ARG_LOADS_PLUGIN)
+    list(JOIN ARG_PROGRAMS ", " programs)
+    set(article "a")
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^[aeiouAEIOU]")
+      set(article "an")
+    endif()
+    set(reason "cross build: ${programs} on the build machine cannot load ${article} ${CMAKE_SYSTEM_PROCESSOR} library")
+  elseif(missing)
+    list(JOIN missing ", " programs)
+    set(reason "${programs} not found (Debian package ${package})")
+  endif()
+  set_property(GLOBAL PROPERTY DUSKHAVEN_SKIP_REASON_${package} "${reason}")
+  set_property(GLOBAL APPEND PROPERTY DUSKHAVEN_HOST_PACKAGES ${package})
+endfunction()
+
+# Sets <out> to why a test that runs <program>... cannot run here, empty if it can.
+function(duskhaven_host_skip_reason out test)
+  set(packages "")
+  foreach(program IN LISTS ARGN)
+    get_property(package GLOBAL PROPERTY DUSKHAVEN_PACKAGE_OF_${program})
+    if(NOT package)
+      message(FATAL_ERROR "${test} runs ${program}, which no duskhaven_host_package declares")
+    endif()
+    list(APPEND packages ${package})
+  endforeach()
+  list(REMOVE_DUPLICATES packages)
+  set(reasons "")
+  foreach(package IN LISTS packages)
+    get_property(reason GLOBAL PROPERTY DUSKHAVEN_SKIP_REASON_${package})
+    if(reason)
+      list(APPEND reasons "${reason}")
+      set_property(GLOBAL APPEND PROPERTY DUSKHAVEN_SKIPPED_BY_${package} ${test})
+    endif()
+  endforeach()
+  list(JOIN reasons "; " reason)
+  set(${out} "${reason}" PARENT_SCOPE)
+endfunction()
+
+# Registers <name> as a test that only prints why it is skipped.
+function(duskhaven_add_skipped_test name reason)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "SKIPPED: ${reason}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^SKIPPED: ")
+endfunction()
+
+# duskhaven_host_test(NAME <name> PROGRAMS <program>... COMMAND <command>...)
+function(duskhaven_host_test)
+  cmake_parse_arguments(ARG "" "NAME" "PROGRAMS;COMMAND" ${ARGN})
+  duskhaven_host_skip_reason(reason ${ARG_NAME} ${ARG_PROGRAMS})
+  if(reason)
+    duskhaven_add_skipped_test(${ARG_NAME} "${reason}")
+  else()
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_COMMAND})
+  endif()
+endfunction()
+
+# One configure message for each package whose absence skips tests.
+function(duskhaven_report_skipped_host_tests)
+  get_property(packages GLOBAL PROPERTY DUSKHAVEN_HOST_PACKAGES)
+  foreach(package IN LISTS packages)
+    get_property(tests GLOBAL PROPERTY DUSKHAVEN_SKIPPED_BY_${package})
+    if(tests)
+      get_property(reason GLOBAL PROPERTY DUSKHAVEN_SKIP_REASON_${package})
+      list(JOIN tests ", " tests)
+      message(STATUS "${reason}: skipping ${tests}")
+    endif()
+  endforeach()
+endfunction()

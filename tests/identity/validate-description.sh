@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# validate-description.sh DESCRIBE_MODULE MODULE
+# validate-description.sh MODULE DESCRIBE_COMMAND...
 # Checks what MODULE writes through its dynamic manifest, the subjects and the
 # description, with lv2_validate (sord_validate against the LV2 schemas
 # installed in /usr/lib/lv2). A file it cannot read is only reported in an
@@ -7,8 +7,10 @@
 set -euo pipefail
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$1" "$2" "$scratch/subjects.ttl" subjects
-"$1" "$2" "$scratch/data.ttl" data
+module=$1
+shift
+"$@" "$module" "$scratch/subjects.ttl" subjects
+"$@" "$module" "$scratch/data.ttl" data
 status=0
 report=$(lv2_validate "$scratch/subjects.ttl" "$scratch/data.ttl" 2>&1) || status=$?
 echo "$report"

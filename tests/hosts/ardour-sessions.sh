@@ -96,7 +96,8 @@ for entry in "${plugins[@]}"; do
             read -ra settings <<<"${!place}"
             controls=()
             for setting in "${settings[@]}"; do controls+=(-p "$setting"); done
-            host_tool lv2file "${controls[@]}" "${connect[@]}" -i "$input" -o "$dir.$place.lv2file.wav" "$uri" \
+            # lv2file would clamp the output to [-1, 1]; Ardour does not.
+            host_tool lv2file --ignore-clipping "${controls[@]}" "${connect[@]}" -i "$input" -o "$dir.$place.lv2file.wav" "$uri" \
                 >"$dir.$place.lv2file.log" 2>&1 || { cat "$dir.$place.lv2file.log"; fail "lv2file $uri"; }
             "$session_audio" compare "$dir.$place.wav" "$dir.$place.lv2file.wav" ||
                 fail "$uri at $where: Ardour's export differs from lv2file's render"

@@ -20,7 +20,8 @@ source "$here/host-tool.sh"
 # stereo track, the mono track and the aux bus; the controls set before a
 # preset is loaded, the preset, what it sets; the controls it must leave
 # alone; the port Ardour's bypass must go through; the presets Ardour must
-# list. Fields are separated by "|", settings as lv2file's -p takes them.
+# list, in byte order. Fields are separated by "|", settings as lv2file's -p
+# takes them.
 plugins=(
     "|Decay:0.97 Roomsize:2.5 Tail_level:0.6|Decay:0.8 Roomsize:0.8 Tail_level:0.7|Decay:0.9 Roomsize:0.3 Tail_level:0.5|Decay:0.5 Roomsize:2 Tail_level:0.25|Concert Hall|Decay:0.8 Roomsize:0.8 Tail_level:0.7|||Chamber,Concert Hall,Long Hall,Near Freeze,Small Room,Tin Box"
 )
@@ -110,7 +111,7 @@ for entry in "${plugins[@]}"; do
     DH_SESSION_DIR=$dir DH_SESSION_NAME=$name DH_BEFORE=$before DH_PRESET=$preset \
     DH_PRESET_VALUES=$preset_values DH_KEPT=$kept DH_BYPASS_PORT=$bypass \
         ardour "$dir.check.log" "" ardour7-lua "$DH_LUA_DIR/check-plugin.lua"
-    listed=$(sed -n 's/^preset: //p' "$dir.check.log" | sort | paste -sd, -)
+    listed=$(sed -n 's/^preset: //p' "$dir.check.log" | LC_ALL=C sort | paste -sd, -)
     [ "$listed" = "$presets" ] || fail "Ardour lists the presets of $uri as '$listed', expected '$presets'"
     grep '^loaded preset: \|^bypass through: ' "$dir.check.log" | sed "s|^|ok: $uri: |"
 done

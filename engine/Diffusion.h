@@ -45,12 +45,17 @@ public:
 
 private:
     static constexpr int kSpan = 64;
+    // Each ring repeats its first kSpan slots after its end, so that a run of
+    // up to kSpan delayed samples reads as one straight run across the wrap.
+    static constexpr uint32_t kRingSlots = kRingSize + kSpan;
     void processSpan(int count, float* left, float* right, const float* directLeft, const float* directRight);
-    void runChain(int channel, int count, float* samples, const float* gains);
+    void runChains(int count, float* left, float* right, const float* gains);
+    void runPiece(int channel, uint32_t t, int count, float* samples, const float* gains);
     void delayDirect(int channel, int count, const float* direct, float* samples);
 
-    float rings[2][kStages][kRingSize] = {};
+    float rings[2][kStages][kRingSlots] = {};
     uint32_t delays[2][kStages] = {};
+    uint32_t shortestDelay = 1;
     static constexpr uint32_t kDirectRingSize = 8192;  // above the 17 ms chain at 384 kHz
     float directRings[2][kDirectRingSize] = {};
     uint32_t chainDelay[2] = {};

@@ -61,7 +61,7 @@ void Diffusion::process(int count, float* left, float* right, const float* direc
 void Diffusion::processSpan(int count, float* left, float* right, const float* directLeft,
                             const float* directRight) {
     gain.fill(spanGains, count);
-    const bool chained = blend.holding(1);
+    const bool chained = blend.holding(1), plain = blend.holding(0);
     if (!chained) {
         blend.fill(spanBlends, count);
         std::memcpy(plainLeft, left, sizeof(float) * static_cast<size_t>(count));
@@ -77,6 +77,11 @@ void Diffusion::processSpan(int count, float* left, float* right, const float* d
     delayDirect(1, count, directRight, right);
     position += static_cast<uint32_t>(count);
     if (chained) return;
+    if (plain) {
+        std::memcpy(left, plainLeft, sizeof(float) * static_cast<size_t>(count));
+        std::memcpy(right, plainRight, sizeof(float) * static_cast<size_t>(count));
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const float b = spanBlends[i];
         if (b == 0) {
@@ -113,7 +118,7 @@ void Diffusion::delayDirect(int channel, int count, const float* direct, float* 
 
 namespace {
 
-constexpr int kPiece = 16;  // no longer than the shortest delay from 44.1 kHz up
+constexpr int kPiece = Diffusion::kPiece;  // no longer than the shortest delay from 44.1 kHz up
 constexpr uint32_t kPieceMax = kPiece;
 
 // One stage over a piece that reads only what earlier pieces wrote:
@@ -169,8 +174,8 @@ void Diffusion::runPiece(int channel, uint32_t t, int count, float* x, const flo
     } else {
         for (int stage = 0; stage < kStages; ++stage) allPass(count, x, g, delayed[stage], stored[stage]);
     }
-    if (write < static_cast<uint32_t>(kSpan)) {
-        const int repeated = std::min(count, kSpan - static_cast<int>(write));
+    if (write < static_cast<uint32_t>(kPiece)) {
+        const int repeated = std::min(count, kPiece - static_cast<int>(write));
         for (int stage = 0; stage < kStages; ++stage) {
             std::memcpy(stored[stage] + kRingSize, stored[stage], sizeof(float) * static_cast<size_t>(repeated));
         }

@@ -32,6 +32,8 @@ public:
     static constexpr int kStages = 8;
     static constexpr uint32_t kRingSize = 2048;  // above 5 ms at 384 kHz
     static constexpr float kMaxGain = 0.7f;
+    // The chains run in pieces of at most this many samples.
+    static constexpr int kPiece = 16;
 
     // Silent chains with delays for `sampleRate` and `amount` (0 to 1) set at
     // once; later changes glide over `glideFrames`.
@@ -44,10 +46,10 @@ public:
     void process(int count, float* left, float* right, const float* directLeft, const float* directRight);
 
 private:
-    static constexpr int kSpan = 64;
-    // Each ring repeats its first kSpan slots after its end, so that a run of
-    // up to kSpan delayed samples reads as one straight run across the wrap.
-    static constexpr uint32_t kRingSlots = kRingSize + kSpan;
+    static constexpr int kSpan = 256;
+    // Each ring repeats its first kPiece slots after its end, so that a
+    // piece's delayed samples read as one straight run across the wrap.
+    static constexpr uint32_t kRingSlots = kRingSize + kPiece;
     void processSpan(int count, float* left, float* right, const float* directLeft, const float* directRight);
     void runChains(int count, float* left, float* right, const float* gains);
     void runPiece(int channel, uint32_t t, int count, float* samples, const float* gains);

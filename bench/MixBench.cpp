@@ -69,7 +69,9 @@ void measureMix(benchmark::State& state, int diffusion) {
     measure(state, *mix, io);
 }
 
-std::string mixName(int diffusion) { return "mix/diffusion" + std::to_string(diffusion) + "/" + std::to_string(kBlock); }
+std::string mixName(int diffusion) {
+    return "mix/diffusion" + std::to_string(diffusion) + "/" + std::to_string(kBlock);
+}
 const std::string kDuskhavenName = "mix/duskhaven/" + std::to_string(kBlock);
 
 }  // namespace

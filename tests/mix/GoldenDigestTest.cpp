@@ -65,7 +65,8 @@ std::vector<ControlChange> automation(int rate) {
                             {&DuskhavenMix::diffusionPercent, preset.diffusion},
                             {&DuskhavenMix::crossFeedPercent, preset.crossFeed}}});
         const float level = static_cast<float>(turn % 3);
-        changes.push_back({at + second / 7, {{&DuskhavenMix::dryDb, -6 * level}, {&DuskhavenMix::wetDb, 2 - 4 * level}}});
+        changes.push_back(
+            {at + second / 7, {{&DuskhavenMix::dryDb, -6 * level}, {&DuskhavenMix::wetDb, 2 - 4 * level}}});
         changes.push_back({at + second / 7 + 311, {{&DuskhavenMix::diffusionPercent, turn % 2 ? 0.0f : 100.0f}}});
         changes.push_back({at + second / 4, {{&DuskhavenMix::freeze, turn % 3 == 1 ? 1.0f : 0.0f},
                                              {&DuskhavenMix::crossFeedPercent, 100 - preset.crossFeed}}});

@@ -33,16 +33,7 @@ uint32_t bitsOf(float x) {
 void expectSameState(const Duskhaven& fast, const Duskhaven& plain, const std::string& where) {
 #define DH_EXPECT_SAME_FIELD(field) \
     EXPECT_EQ(0, std::memcmp(&fast.field, &plain.field, sizeof fast.field)) << #field << " differs " << where
-    DH_EXPECT_SAME_FIELD(ringL1723);
-    DH_EXPECT_SAME_FIELD(ringL2913);
-    DH_EXPECT_SAME_FIELD(ringL2600);
-    DH_EXPECT_SAME_FIELD(ringR2317);
-    DH_EXPECT_SAME_FIELD(ringR3137);
-    DH_EXPECT_SAME_FIELD(ringL1025);
-    DH_EXPECT_SAME_FIELD(ringR1317);
-    DH_EXPECT_SAME_FIELD(ringR461);
-    DH_EXPECT_SAME_FIELD(ringR506);
-    DH_EXPECT_SAME_FIELD(ringL301);
+    DH_EXPECT_SAME_FIELD(rings);
     DH_EXPECT_SAME_FIELD(smoothDecay);
     DH_EXPECT_SAME_FIELD(smoothRoom);
     DH_EXPECT_SAME_FIELD(clampedRoom);

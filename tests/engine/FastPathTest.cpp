@@ -260,6 +260,21 @@ TEST_P(FastPathMatchesPlain, EveryLayoutThroughGlideAndSettling) {
     }
 }
 
+// Decay and Roomsize at 0 from prepare: both smoothed values already sit at
+// their fixed point, but the clamped Roomsize is still 0, below its floor,
+// until the first sample lifts it. The settled loop must not run before then.
+TEST_P(FastPathMatchesPlain, ControlsAtZeroFromPrepare) {
+    InputSource source(7);
+    setControl(0, 0.0f);
+    setControl(1, 0.0f);
+    for (int block = 0; block < 3; ++block) {
+        source.fill(left_, kCapacity);
+        source.fill(right_, kCapacity);
+        runBlock(64, Layout::Separate, "block " + std::to_string(block));
+        if (HasFailure()) return;
+    }
+}
+
 std::string modeName(const testing::TestParamInfo<Mode>& info) {
     return std::string(kernelName(info.param.kernel)) +
            (info.param.flushDenormals ? "FlushDenormals" : "KeepDenormals");

@@ -32,28 +32,6 @@ constexpr float longestBaseLength() {
 
 inline constexpr float kLongestCombBase = longestBaseLength();
 
-// The rings lie in one block, largest first (in table order among equal
-// sizes), so that each starts at a multiple of its own size.
-struct RingLayout {
-    uint32_t offset[kCombs];
-    uint32_t floats;
-};
-
-constexpr RingLayout ringLayout() {
-    RingLayout layout{};
-    for (int comb = 0; comb < kCombs; ++comb) {
-        const uint32_t size = kCombTable[comb].ringSize;
-        layout.floats += size;
-        for (int other = 0; other < kCombs; ++other) {
-            const uint32_t otherSize = kCombTable[other].ringSize;
-            if (otherSize > size || (otherSize == size && other < comb)) layout.offset[comb] += otherSize;
-        }
-    }
-    return layout;
-}
-
-inline constexpr RingLayout kRingLayout = ringLayout();
-
 // Internal linkage, so that a copy compiled with wider instructions never
 // stands in for another translation unit's at link time.
 namespace {

@@ -54,7 +54,9 @@ void Duskhaven::resetState(int rate) {
         history[0] = history[1] = 0;
     }
     writeIndex = 0;
-    std::memset(rings, 0, sizeof rings);
+    for (int comb = 0; comb < kCombs; ++comb) {
+        std::memset(ring(static_cast<Comb>(comb)), 0, sizeof(float) * kCombTable[comb].ringSize);
+    }
 }
 
 void Duskhaven::processPlain(int count, const float* const* inputs, float* const* outputs) {

@@ -87,11 +87,20 @@ public:
     // to the bit.
     void processPlain(int count, const float* const* inputs, float* const* outputs);
 
-    // The ten rings, laid out as kRingLayout says; ring(comb) is where a
-    // comb's ring starts, kCombTable[comb].ringSize floats long.
-    float rings[kRingLayout.floats] = {};
-    float* ring(Comb comb) { return rings + kRingLayout.offset[comb]; }
-    const float* ring(Comb comb) const { return rings + kRingLayout.offset[comb]; }
+    // The ten rings, each as long as the comb table says; ring(comb) is the
+    // one place that maps a comb to its ring.
+    float ringL1723[kCombTable[L1723].ringSize] = {};
+    float ringL2913[kCombTable[L2913].ringSize] = {};
+    float ringL2600[kCombTable[L2600].ringSize] = {};
+    float ringR2317[kCombTable[R2317].ringSize] = {};
+    float ringR3137[kCombTable[R3137].ringSize] = {};
+    float ringL1025[kCombTable[L1025].ringSize] = {};
+    float ringR1317[kCombTable[R1317].ringSize] = {};
+    float ringR461[kCombTable[R461].ringSize] = {};
+    float ringR506[kCombTable[R506].ringSize] = {};
+    float ringL301[kCombTable[L301].ringSize] = {};
+    float* ring(Comb comb);
+    const float* ring(Comb comb) const;
 
     // [0] the current sample, [1] the previous one.
     float smoothDecay[2] = {};
@@ -113,3 +122,22 @@ public:
 
 static_assert(ringsHoldEveryDelay(Duskhaven::kRoomClampHigh + Duskhaven::kRoomClampHigh),
               "every ring a power of two longer than the longest delay of its comb");
+
+inline float* Duskhaven::ring(Comb comb) {
+    switch (comb) {
+        case L301: return ringL301;
+        case L1025: return ringL1025;
+        case L1723: return ringL1723;
+        case L2913: return ringL2913;
+        case L2600: return ringL2600;
+        case R461: return ringR461;
+        case R1317: return ringR1317;
+        case R2317: return ringR2317;
+        case R506: return ringR506;
+        case R3137: return ringR3137;
+        case kCombs: break;
+    }
+    return nullptr;
+}
+
+inline const float* Duskhaven::ring(Comb comb) const { return const_cast<Duskhaven*>(this)->ring(comb); }

@@ -86,7 +86,11 @@ bool sameField(const Field& a, const Field& b) {
 std::string stateDifference(const Duskhaven& a, const Duskhaven& b) {
 #define DUSKHAVEN_COMPARE(field) \
     if (!sameField(a.field, b.field)) return #field;
-    DUSKHAVEN_COMPARE(rings)
+    for (int comb = 0; comb < kCombs; ++comb) {
+        if (std::memcmp(a.ring(Comb(comb)), b.ring(Comb(comb)), sizeof(float) * kCombTable[comb].ringSize) != 0) {
+            return "ring " + std::to_string(comb);
+        }
+    }
     DUSKHAVEN_COMPARE(smoothDecay)
     DUSKHAVEN_COMPARE(smoothRoom)
     DUSKHAVEN_COMPARE(clampedRoom)

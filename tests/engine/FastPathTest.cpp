@@ -33,7 +33,11 @@ uint32_t bitsOf(float x) {
 void expectSameState(const Duskhaven& fast, const Duskhaven& plain, const std::string& where) {
 #define DH_EXPECT_SAME_FIELD(field) \
     EXPECT_EQ(0, std::memcmp(&fast.field, &plain.field, sizeof fast.field)) << #field << " differs " << where
-    DH_EXPECT_SAME_FIELD(rings);
+    for (int comb = 0; comb < kCombs; ++comb) {
+        const size_t bytes = sizeof(float) * kCombTable[comb].ringSize;
+        EXPECT_EQ(0, std::memcmp(fast.ring(Comb(comb)), plain.ring(Comb(comb)), bytes))
+            << "ring " << comb << " differs " << where;
+    }
     DH_EXPECT_SAME_FIELD(smoothDecay);
     DH_EXPECT_SAME_FIELD(smoothRoom);
     DH_EXPECT_SAME_FIELD(clampedRoom);

@@ -28,7 +28,10 @@ bool isZero(const float (&samples)[N]) {
 // Every ring and history exactly zero. The output alone cannot tell: near
 // FLT_MIN the DC blocker flushes the differences of a still-circulating tail.
 bool isIdle(const Duskhaven& e) {
-    return isZero(e.rings) && isZero(e.sumLeft) && isZero(e.dcLeft) && isZero(e.sumRight) && isZero(e.dcRight);
+    for (int comb = 0; comb < kCombs; ++comb) {
+        if (!isZero(e.ring(static_cast<Comb>(comb)), kCombTable[comb].ringSize)) return false;
+    }
+    return isZero(e.sumLeft) && isZero(e.dcLeft) && isZero(e.sumRight) && isZero(e.dcRight);
 }
 
 }  // namespace

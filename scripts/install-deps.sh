@@ -22,7 +22,8 @@ locales=0
 for step in "$@"; do
     case $step in
         plain | sanitize)
-            packages+=("${BUILD_PACKAGES[@]}" "${HOST_PACKAGES[@]}" "${BENCH_BUILD_PACKAGES[@]}" "${PRODUCT_PACKAGES[@]}")
+            packages+=("${BUILD_PACKAGES[@]}" "${HOST_PACKAGES[@]}" "${LINT_PACKAGES[@]}" "${BENCH_BUILD_PACKAGES[@]}"
+                       "${PRODUCT_PACKAGES[@]}")
             locales=1
             ;;
         tsan) packages+=("${BUILD_PACKAGES[@]}") ;;

@@ -40,6 +40,8 @@ GTEST_PACKAGES=(googletest libgtest-dev)
 BUILD_PACKAGES=("${PACKAGER_BUILD_PACKAGES[@]}" "${GTEST_PACKAGES[@]}")
 # The real LV2 hosts and tools that the tests load the plug-in into.
 HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 sox libsndfile1-dev valgrind locales)
+# What the suite checks the tree's shell scripts with.
+LINT_PACKAGES=(shellcheck)
 # The benchmark program, built by every build so that it never rots. What
 # scripts/bench.sh needs on top: lilv for the project's own benchmark host,
 # lilv's lv2bench, and the peer reverbs it measures Duskhaven against (ACE

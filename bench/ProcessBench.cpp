@@ -18,6 +18,7 @@
 
 #include "bench/FlushToZero.h"
 #include "bench/MixBench.h"
+#include "engine/ControlsSettled.h"
 #include "engine/Duskhaven.h"
 
 namespace {
@@ -73,18 +74,13 @@ void runFrames(Duskhaven& engine, ProcessForm form, StereoBuffers& io, int frame
     for (int done = 0; done < frames; done += block) form(engine, block, io.inputs, io.outputs);
 }
 
-bool smoothingSettled(const Duskhaven& engine) {
-    return engine.smoothDecay[1] * 0.999f + engine.decay * 0.001f == engine.smoothDecay[1] &&
-           engine.smoothRoom[1] * 0.999f + engine.roomSize * 0.001f == engine.smoothRoom[1];
-}
-
 void measureEngine(benchmark::State& state, ProcessForm form, Controls controls, int block) {
     setFlushToZero(true);  // as run sets it for every block
     auto engine = std::make_unique<Duskhaven>();
     engine->prepare(48000);
     StereoBuffers io(block);
     if (controls != Controls::Glide) runFrames(*engine, plain, io, kSettleFrames, block);
-    if (controls == Controls::Settled && !smoothingSettled(*engine)) state.SkipWithError("smoothing did not settle");
+    if (controls == Controls::Settled && !controlsSettled(*engine)) state.SkipWithError("smoothing did not settle");
 
     int64_t frames = 0;
     float sweep = 0.001f;
@@ -125,10 +121,10 @@ void measureFloor(benchmark::State& state, int block) {
     int64_t frames = 0;
     for (auto _ : state) {
         for (int i = 0; i < block; ++i) {
-            dcLeft = (dcLeft * 0.995f - previousLeft) + io.inLeft[i];
+            dcLeft = (dcLeft * Duskhaven::kDcPole - previousLeft) + io.inLeft[i];
             previousLeft = io.inLeft[i];
             io.outLeft[i] = dcLeft;
-            dcRight = (dcRight * 0.995f - previousRight) + io.inRight[i];
+            dcRight = (dcRight * Duskhaven::kDcPole - previousRight) + io.inRight[i];
             previousRight = io.inRight[i];
             io.outRight[i] = dcRight;
         }

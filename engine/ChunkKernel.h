@@ -17,36 +17,14 @@
 // settled, long runs let the right channel trail the left (runStaggered).
 #include <cstdint>
 
-#if defined(__x86_64__)
-#include <xmmintrin.h>
-#else
-// Elsewhere the two comparisons compile to selects, without a branch.
 #include "engine/Clamp.h"
-#endif
-
+#include "engine/CombTable.h"
+#include "engine/ControlsSettled.h"
 #include "engine/Duskhaven.h"
 
 namespace {
 
 constexpr int kChunkFrames = 8;
-
-inline uint32_t bitsOf(float x) {
-    uint32_t bits;
-    __builtin_memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-#if defined(__x86_64__)
-// As in processPlain, v = x < hi ? x : hi, then v > lo ? v : lo (a NaN yields
-// hi), which is exactly minss then maxss: no branch on the signal.
-inline float clampTo(float x, float lo, float hi) {
-    return _mm_cvtss_f32(_mm_max_ss(_mm_min_ss(_mm_set_ss(x), _mm_set_ss(hi)), _mm_set_ss(lo)));
-}
-#endif
-
-// The ten combs, left then right, each with its ring.
-enum Comb { L301, L1025, L1723, L2913, L2600, R461, R1317, R2317, R506, R3137, kCombs };
-const float kBaseLength[kCombs] = {301, 1025, 1723, 2913, 2600, 461, 1317, 2317, 506, 3137};
 
 struct Ring {
     float* slots;
@@ -54,22 +32,15 @@ struct Ring {
     uint32_t size() const { return mask + 1; }
 };
 
-template <uint32_t Size>
-Ring ringOf(float (&slots)[Size]) {
-    static_assert((Size & (Size - 1)) == 0, "rings are indexed with a mask");
-    return {slots, Size - 1};
-}
-
 struct Rings {
-    explicit Rings(Duskhaven& e)
-        : of{ringOf(e.ringL301), ringOf(e.ringL1025), ringOf(e.ringL1723), ringOf(e.ringL2913), ringOf(e.ringL2600),
-             ringOf(e.ringR461), ringOf(e.ringR1317), ringOf(e.ringR2317), ringOf(e.ringR506), ringOf(e.ringR3137)} {}
+    explicit Rings(Duskhaven& e) {
+#pragma GCC unroll 10
+        for (int comb = 0; comb < kCombs; ++comb) {
+            of[comb] = {e.ring(static_cast<Comb>(comb)), kCombTable[comb].ringSize - 1};
+        }
+    }
     Ring of[kCombs];
 };
-
-inline uint32_t combDelay(float baseLength, float delayScale) {
-    return static_cast<uint32_t>(static_cast<int32_t>(baseLength * delayScale) + 1);
-}
 
 // Consecutive ring slots from `position`, wrapping at the end of the ring.
 template <class V>
@@ -100,31 +71,26 @@ inline typename V::F gather(const Ring& ring, typename V::I positions) {
     return V::load(lanes);
 }
 
-// The five combs of each channel in the order of their sum in processPlain:
-// ((y[0] + y[1]) + (y[2] + y[3])) + y[4].
-constexpr Comb kLeftSum[5] = {L2913, L1723, L1025, L301, L2600};
-constexpr Comb kRightSum[5] = {R2317, R506, R461, R1317, R3137};
-
 // Stage 2 of one channel for one lane group: for each comb
 // y = ring[t - d] × feedback + x, ring[t] = y, then the five-term sum.
 // `Access` finds the past values and stores the new ones.
 template <class V, class Access>
-inline void channelGroup(const Access& access, typename V::F feedback, typename V::F x, const Comb (&combs)[5],
-                         float* sum) {
-    typename V::F y[5];
+inline void channelGroup(const Access& access, typename V::F feedback, typename V::F x,
+                         const Comb (&combs)[kCombsPerChannel], float* sum) {
+    typename V::F y[kCombsPerChannel];
 #pragma GCC unroll 5
-    for (int j = 0; j < 5; ++j) {
+    for (int j = 0; j < kCombsPerChannel; ++j) {
         y[j] = V::add(V::mul(access.past(combs[j]), feedback), x);
         access.write(combs[j], y[j]);
     }
-    V::store(sum, V::add(V::add(V::add(y[0], y[1]), V::add(y[2], y[3])), y[4]));
+    V::store(sum, combSum(y, [](typename V::F a, typename V::F b) { return V::add(a, b); }));
 }
 
 template <class V, class Access>
 inline void combGroup(const Access& access, typename V::F feedback, typename V::F xLeft, typename V::F xRight,
                       float* sumLeft, float* sumRight) {
-    channelGroup<V>(access, feedback, xLeft, kLeftSum, sumLeft);
-    channelGroup<V>(access, feedback, xRight, kRightSum, sumRight);
+    channelGroup<V>(access, feedback, xLeft, kLeftCombs, sumLeft);
+    channelGroup<V>(access, feedback, xRight, kRightCombs, sumRight);
 }
 
 // Ring access for the lane group at t when the delays may differ lane by
@@ -133,8 +99,9 @@ inline void combGroup(const Access& access, typename V::F feedback, typename V::
 template <class V>
 struct GlidingAccess {
     typename V::F past(int comb) const {
+        // combDelay lane by lane.
         const typename V::I delay = V::addIndex(
-            V::truncate(V::mul(V::broadcast(kBaseLength[comb]), delayScale)), V::broadcastIndex(1));
+            V::truncate(V::mul(V::broadcast(kCombTable[comb].baseLength), delayScale)), V::broadcastIndex(1));
         const Ring& ring = rings.of[comb];
         if (V::allLanesEqual(delay)) return loadRun<V>(ring, (t - V::firstIndex(delay)) & ring.mask);
         return gather<V>(ring, V::subIndex(V::addIndex(V::broadcastIndex(t), V::laneOffsets()), delay));
@@ -183,9 +150,9 @@ struct OutputHistory {
 // Histories go by value, so that they stay in registers and the chain never
 // passes through memory.
 inline float dcStep(ChannelHistory& h, float sum) {
-    h.dc = (h.dc * 0.995f - h.sum) + sum;
+    h.dc = (h.dc * Duskhaven::kDcPole - h.sum) + sum;
     h.sum = sum;
-    return clampTo(h.dc, -1.0f, 1.0f);
+    return clampTo(h.dc, Duskhaven::kOutputClampLow, Duskhaven::kOutputClampHigh);
 }
 
 inline ChannelHistory dcChannel(ChannelHistory h, const float* sum, float* out) {
@@ -211,9 +178,23 @@ struct BlockIo {
     float inputGain;
 };
 
+// Duskhaven::admittedInput lane by lane, on the bits: a lane whose magnitude
+// lies beyond the bound, non-finite ones included, becomes +0; the others
+// keep their bits. Magnitudes and the bound are non-negative, so their bits
+// order as their values do.
+template <class V>
+inline typename V::F admittedLanes(typename V::F x) {
+    constexpr uint32_t kMagnitude = 0x7fffffff;
+    constexpr uint32_t kBound = __builtin_bit_cast(uint32_t, Duskhaven::kInputBound);
+    const typename V::I bits = V::bitsOf(x);
+    const typename V::I beyond =
+        V::greaterIndex(V::andIndex(bits, V::broadcastIndex(kMagnitude)), V::broadcastIndex(kBound));
+    return V::floatOf(V::andNotIndex(beyond, bits));
+}
+
 template <class V>
 inline typename V::F scaledInput(const float* in, typename V::F gain) {
-    return V::mul(V::inRangeOrZero(V::load(in)), gain);
+    return V::mul(admittedLanes<V>(V::load(in)), gain);
 }
 
 // Stages 2 and 3 for the chunk at `start`: accessAt(first) and feedbackAt(first)
@@ -245,10 +226,10 @@ void runGliding(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
         float feedback[kChunkFrames];
         float delayScale[kChunkFrames];
         for (int i = 0; i < kChunkFrames; ++i) {
-            smoothDecay = smoothDecay * 0.999f + decayInput;
-            smoothRoom = smoothRoom * 0.999f + roomInput;
-            feedback[i] = clampTo(smoothDecay, 0.0f, 1.0f);
-            const float room = clampTo(smoothRoom, 0.1f, 5.0f);
+            smoothDecay = smoothDecay * Duskhaven::kSmoothingPole + decayInput;
+            smoothRoom = smoothRoom * Duskhaven::kSmoothingPole + roomInput;
+            feedback[i] = clampTo(smoothDecay, Duskhaven::kGainClampLow, Duskhaven::kGainClampHigh);
+            const float room = clampTo(smoothRoom, Duskhaven::kRoomClampLow, Duskhaven::kRoomClampHigh);
             delayScale[i] = room + clampedRoom;
             clampedRoom = room;
         }
@@ -275,7 +256,7 @@ template <class V>
 OutputHistory runStaggered(const float* const* read, float* const* written, typename V::F feedback,
                            typename V::F gain, const BlockIo& io, int start, int chunks, OutputHistory history) {
     // The combs of one channel for the chunk `offset` samples into the run.
-    const auto channel = [&](const float* in, const Comb (&combs)[5], int offset, float* sum) {
+    const auto channel = [&](const float* in, const Comb (&combs)[kCombsPerChannel], int offset, float* sum) {
         for (int first = 0; first < kChunkFrames; first += V::kLanes) {
             channelGroup<V>(UnwrappedAccess<V>{read, written, offset + first}, feedback,
                             scaledInput<V>(in + start + offset + first, gain), combs, sum + first);
@@ -288,16 +269,16 @@ OutputHistory runStaggered(const float* const* read, float* const* written, type
     float sumLeft[kChunkFrames];
     float sumRight[kChunkFrames];
     for (int left = 0; left < lag; left += kChunkFrames) {
-        channel(io.inLeft, kLeftSum, left, sumLeft);
+        channel(io.inLeft, kLeftCombs, left, sumLeft);
         history.left = dcChannel(history.left, sumLeft, io.outLeft + start + left);
     }
     for (int left = lag; left < end; left += kChunkFrames) {
-        channel(io.inLeft, kLeftSum, left, sumLeft);
-        channel(io.inRight, kRightSum, left - lag, sumRight);
+        channel(io.inLeft, kLeftCombs, left, sumLeft);
+        channel(io.inRight, kRightCombs, left - lag, sumRight);
         history = dcStage(history, sumLeft, sumRight, io.outLeft + start + left, io.outRight + start + left - lag);
     }
     for (int right = end - lag; right < end; right += kChunkFrames) {
-        channel(io.inRight, kRightSum, right, sumRight);
+        channel(io.inRight, kRightCombs, right, sumRight);
         history.right = dcChannel(history.right, sumRight, io.outRight + start + right);
     }
     return history;
@@ -308,11 +289,12 @@ OutputHistory runStaggered(const float* const* read, float* const* written, type
 template <class V>
 void runSettled(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames, OutputHistory& h) {
     OutputHistory history = h;
-    const typename V::F feedback = V::broadcast(clampTo(e.smoothDecay[1], 0.0f, 1.0f));
+    const typename V::F feedback =
+        V::broadcast(clampTo(e.smoothDecay[1], Duskhaven::kGainClampLow, Duskhaven::kGainClampHigh));
     const typename V::F gain = V::broadcast(io.inputGain);
     const float delayScale = e.clampedRoom[1] + e.clampedRoom[1];
     uint32_t delay[kCombs];
-    for (int comb = 0; comb < kCombs; ++comb) delay[comb] = combDelay(kBaseLength[comb], delayScale);
+    for (int comb = 0; comb < kCombs; ++comb) delay[comb] = combDelay(kCombTable[comb].baseLength, delayScale);
 
     uint32_t t = e.writeIndex;
     int start = 0;
@@ -353,19 +335,14 @@ template <class V>
 int processChunks(Duskhaven& e, int count, const float* const* inputs, float* const* outputs) {
     const int frames = count - count % kChunkFrames;
     if (frames == 0) return 0;
-    const float decayInput = e.decay * 0.001f;
-    const float roomInput = e.roomSize * 0.001f;
-    const BlockIo io{inputs[0], inputs[1], outputs[0], outputs[1], clampTo(e.tailLevel, 0.0f, 1.0f)};
+    const float decayInput = e.decay * Duskhaven::kSmoothingInput;
+    const float roomInput = e.roomSize * Duskhaven::kSmoothingInput;
+    const BlockIo io{inputs[0], inputs[1], outputs[0], outputs[1],
+                     clampTo(e.tailLevel, Duskhaven::kGainClampLow, Duskhaven::kGainClampHigh)};
     const Rings rings(e);
     OutputHistory h{{e.sumLeft[1], e.dcLeft[1]}, {e.sumRight[1], e.dcRight[1]}};
 
-    // Bit equality: a smoothed NaN is a fixed point as well.
-    const float smoothDecay = e.smoothDecay[1];
-    const float smoothRoom = e.smoothRoom[1];
-    const bool settled = bitsOf(smoothDecay * 0.999f + decayInput) == bitsOf(smoothDecay) &&
-                         bitsOf(smoothRoom * 0.999f + roomInput) == bitsOf(smoothRoom) &&
-                         bitsOf(clampTo(smoothRoom, 0.1f, 5.0f)) == bitsOf(e.clampedRoom[1]);
-    if (settled) {
+    if (controlsSettled(e)) {
         runSettled<V>(e, rings, io, frames, h);
     } else {
         runGliding<V>(e, rings, io, frames, decayInput, roomInput, h);

@@ -1,6 +1,7 @@
 #include "engine/Duskhaven.h"
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 
 #include "engine/Clamp.h"
@@ -8,13 +9,22 @@
 
 namespace {
 
-template <uint32_t Size>
-inline float comb(float (&ring)[Size], float baseLength, float delayScale, float feedbackGain, float x, uint32_t t) {
-    static_assert((Size & (Size - 1)) == 0, "rings are indexed with a mask");
-    const uint32_t delay = static_cast<uint32_t>(static_cast<int32_t>(baseLength * delayScale) + 1);
-    const float y = ring[(t - delay) & (Size - 1)] * feedbackGain + x;
-    ring[t & (Size - 1)] = y;
+// One comb for one sample: y = ring[t - d] × feedback + x, then ring[t] = y.
+inline float comb(Duskhaven& e, Comb c, float delayScale, float feedbackGain, float x, uint32_t t) {
+    float* ring = e.ring(c);
+    const uint32_t mask = kCombTable[c].ringSize - 1;
+    const uint32_t delay = combDelay(kCombTable[c].baseLength, delayScale);
+    const float y = ring[(t - delay) & mask] * feedbackGain + x;
+    ring[t & mask] = y;
     return y;
+}
+
+// A channel's five combs for one sample, added up in their one grouping.
+inline float channelSum(Duskhaven& e, const Comb (&combs)[kCombsPerChannel], float delayScale, float feedbackGain,
+                        float x, uint32_t t) {
+    float y[kCombsPerChannel];
+    for (int j = 0; j < kCombsPerChannel; ++j) y[j] = comb(e, combs[j], delayScale, feedbackGain, x, t);
+    return combSum(y, std::plus<float>());
 }
 
 }  // namespace
@@ -44,23 +54,14 @@ void Duskhaven::resetState(int rate) {
         history[0] = history[1] = 0;
     }
     writeIndex = 0;
-    std::memset(ringL1723, 0, sizeof ringL1723);
-    std::memset(ringL2913, 0, sizeof ringL2913);
-    std::memset(ringL2600, 0, sizeof ringL2600);
-    std::memset(ringR2317, 0, sizeof ringR2317);
-    std::memset(ringR3137, 0, sizeof ringR3137);
-    std::memset(ringL1025, 0, sizeof ringL1025);
-    std::memset(ringR1317, 0, sizeof ringR1317);
-    std::memset(ringR461, 0, sizeof ringR461);
-    std::memset(ringR506, 0, sizeof ringR506);
-    std::memset(ringL301, 0, sizeof ringL301);
+    std::memset(rings, 0, sizeof rings);
 }
 
 void Duskhaven::processPlain(int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
-    const float decayInput = decay * 0.001f;
-    const float roomInput = roomSize * 0.001f;
-    const float inputGain = clampTo(tailLevel, 0.0f, 1.0f);
+    const float decayInput = decay * kSmoothingInput;
+    const float roomInput = roomSize * kSmoothingInput;
+    const float inputGain = clampTo(tailLevel, kGainClampLow, kGainClampHigh);
     const float* inLeft = inputs[0];
     const float* inRight = inputs[1];
     float* outLeft = outputs[0];
@@ -68,32 +69,22 @@ void Duskhaven::processPlain(int count, const float* const* inputs, float* const
 
     for (int i = 0; i < count; ++i) {
         const uint32_t t = writeIndex + static_cast<uint32_t>(i);
-        smoothDecay[0] = smoothDecay[1] * 0.999f + decayInput;
-        smoothRoom[0] = smoothRoom[1] * 0.999f + roomInput;
-        const float feedbackGain = clampTo(smoothDecay[0], 0.0f, 1.0f);
+        smoothDecay[0] = smoothDecay[1] * kSmoothingPole + decayInput;
+        smoothRoom[0] = smoothRoom[1] * kSmoothingPole + roomInput;
+        const float feedbackGain = clampTo(smoothDecay[0], kGainClampLow, kGainClampHigh);
         clampedRoom[0] = clampTo(smoothRoom[0], kRoomClampLow, kRoomClampHigh);
         const float delayScale = clampedRoom[0] + clampedRoom[1];
 
         // Left is read and written before right is read: in-place buffers work.
         const float xL = admittedInput(inLeft[i]) * inputGain;
-        const float y301 = comb(ringL301, 301.0f, delayScale, feedbackGain, xL, t);
-        const float y1025 = comb(ringL1025, 1025.0f, delayScale, feedbackGain, xL, t);
-        const float y1723 = comb(ringL1723, 1723.0f, delayScale, feedbackGain, xL, t);
-        const float y2913 = comb(ringL2913, 2913.0f, delayScale, feedbackGain, xL, t);
-        const float y2600 = comb(ringL2600, 2600.0f, delayScale, feedbackGain, xL, t);
-        sumLeft[0] = ((y2913 + y1723) + (y1025 + y301)) + y2600;
-        dcLeft[0] = (dcLeft[1] * 0.995f - sumLeft[1]) + sumLeft[0];
-        outLeft[i] = clampTo(dcLeft[0], -1.0f, 1.0f);
+        sumLeft[0] = channelSum(*this, kLeftCombs, delayScale, feedbackGain, xL, t);
+        dcLeft[0] = (dcLeft[1] * kDcPole - sumLeft[1]) + sumLeft[0];
+        outLeft[i] = clampTo(dcLeft[0], kOutputClampLow, kOutputClampHigh);
 
         const float xR = admittedInput(inRight[i]) * inputGain;
-        const float y461 = comb(ringR461, 461.0f, delayScale, feedbackGain, xR, t);
-        const float y1317 = comb(ringR1317, 1317.0f, delayScale, feedbackGain, xR, t);
-        const float y2317 = comb(ringR2317, 2317.0f, delayScale, feedbackGain, xR, t);
-        const float y506 = comb(ringR506, 506.0f, delayScale, feedbackGain, xR, t);
-        const float y3137 = comb(ringR3137, kLongestCombBase, delayScale, feedbackGain, xR, t);
-        sumRight[0] = ((y2317 + y506) + (y461 + y1317)) + y3137;
-        dcRight[0] = (dcRight[1] * 0.995f - sumRight[1]) + sumRight[0];
-        outRight[i] = clampTo(dcRight[0], -1.0f, 1.0f);
+        sumRight[0] = channelSum(*this, kRightCombs, delayScale, feedbackGain, xR, t);
+        dcRight[0] = (dcRight[1] * kDcPole - sumRight[1]) + sumRight[0];
+        outRight[i] = clampTo(dcRight[0], kOutputClampLow, kOutputClampHigh);
 
         for (float* history : {smoothDecay, smoothRoom, clampedRoom, sumLeft, dcLeft, sumRight, dcRight}) {
             history[1] = history[0];

@@ -3,21 +3,23 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/CombTable.h"
 #include "engine/dsp.h"
 
 // Stereo reverb: per channel, five feedback combs in parallel, a DC blocker and
 // a clip. The channels share only the smoothed controls and the write position.
 //
-//            +--> comb 301  --+
-//            +--> comb 1025 --+
-//   in ×g ---+--> comb 1723 --+--> sum --> DC blocker --> clip [-1, 1] --> out
-//   (left)   +--> comb 2913 --+
-//            +--> comb 2600 --+
+//            +--> comb --+
+//            +--> comb --+
+//   in ×g ---+--> comb --+--> sum --> DC blocker --> clip [-1, 1] --> out
+//   (left)   +--> comb --+
+//            +--> comb --+
 //
 //   comb L:  y = ring[t - d] × feedback + x;  ring[t] = y
 //            d = trunc(L × delayScale) + 1,   delayScale in [0.2, 10]
 //
-// The right channel is the same with combs 461, 1317, 2317, 506 and 3137.
+// The right channel is the same with its own five combs; their base lengths
+// L, rings and sums are in engine/CombTable.h.
 // Every delay is at least 31 samples and below its ring size, so a comb never
 // reads the slot it writes in the same sample. Delays and coefficients are
 // counted in samples: the sample rate changes nothing but the time scale.
@@ -32,20 +34,35 @@ public:
     static constexpr float kDecayDefault = 0.81f;
     static constexpr float kRoomSizeDefault = 0.8f;
     static constexpr float kTailLevelDefault = 0.81f;
-    // The smoothed Roomsize is clamped to this range; the delay scale is the
-    // sum of the clamped values of this sample and the last.
+
+    // Decay and Roomsize glide through a one-pole low-pass, once per sample:
+    // smoothed = smoothed[-1] × kSmoothingPole + control × kSmoothingInput.
+    static constexpr float kSmoothingPole = 0.999f;
+    static constexpr float kSmoothingInput = 0.001f;
+    // Each channel's DC blocker: y = (y[-1] × kDcPole - sum[-1]) + sum.
+    static constexpr float kDcPole = 0.995f;
+
+    // The clamps. The smoothed Decay gives the feedback gain and Tail level
+    // the input gain, both held within the gain limits. The smoothed Roomsize
+    // is held within the room limits; the delay scale is the sum of its
+    // clamped values of this sample and the last. The output is clipped.
+    static constexpr float kGainClampLow = 0.0f;
+    static constexpr float kGainClampHigh = 1.0f;
     static constexpr float kRoomClampLow = 0.1f;
     static constexpr float kRoomClampHigh = 5.0f;
-    static constexpr float kLongestCombBase = 3137.0f;  // right channel
-    // Every comb passes its input on in the same sample, so an input sample
-    // reaches the comb sum this many times over before any echo follows.
-    static constexpr int kCombsPerChannel = 5;
+    static constexpr float kOutputClampLow = -1.0f;
+    static constexpr float kOutputClampHigh = 1.0f;
 
     // The input sample that enters the combs: a non-finite sample, or one so
     // large that the comb sum overflows, would stay in the feedback loops
     // until the next prepare and pin the output at full scale; it enters as
-    // silence instead. Audio lives far below 2^16.
-    static float admittedInput(float x) { return std::fabs(x) <= 65536.0f ? x : 0.0f; }
+    // silence instead. Audio lives far below the bound, 2^16.
+    static constexpr float kInputBound = 65536.0f;
+    static float admittedInput(float x) { return std::fabs(x) <= kInputBound ? x : 0.0f; }
+
+    // Every comb passes its input on in the same sample, so an input sample
+    // reaches the comb sum this many times over before any echo follows.
+    static constexpr int kCombsPerChannel = ::kCombsPerChannel;
 
     int inputChannels() override;
     int outputChannels() override;
@@ -70,17 +87,11 @@ public:
     // to the bit.
     void processPlain(int count, const float* const* inputs, float* const* outputs);
 
-    // Rings are powers of two, each above ten times its base length plus one.
-    float ringL1723[32768] = {};
-    float ringL2913[32768] = {};
-    float ringL2600[32768] = {};
-    float ringR2317[32768] = {};
-    float ringR3137[32768] = {};
-    float ringL1025[16384] = {};
-    float ringR1317[16384] = {};
-    float ringR461[8192] = {};
-    float ringR506[8192] = {};
-    float ringL301[4096] = {};
+    // The ten rings, laid out as kRingLayout says; ring(comb) is where a
+    // comb's ring starts, kCombTable[comb].ringSize floats long.
+    float rings[kRingLayout.floats] = {};
+    float* ring(Comb comb) { return rings + kRingLayout.offset[comb]; }
+    const float* ring(Comb comb) const { return rings + kRingLayout.offset[comb]; }
 
     // [0] the current sample, [1] the previous one.
     float smoothDecay[2] = {};
@@ -99,3 +110,6 @@ public:
     uint32_t writeIndex = 0;  // wraps modulo 2^32; every ring size divides 2^32
     int32_t sampleRate = 0;
 };
+
+static_assert(ringsHoldEveryDelay(Duskhaven::kRoomClampHigh + Duskhaven::kRoomClampHigh),
+              "every ring a power of two longer than the longest delay of its comb");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ControlsSettled.h"
 #include "engine/MixMapping.h"
 #include "registry/UI.h"
 
@@ -147,12 +148,10 @@ void DuskhavenMix::settleEngine() {
     engine.decay = engineDecay;
     engine.roomSize = engineRoomSize;
     float* const silent[2] = {wetLeft, wetRight};
-    for (int done = 0; done < kSettleLimitFrames; done += kChunk) {
+    for (int done = 0; done < kSettleLimitFrames && !controlsSettled(engine); done += kChunk) {
         std::fill(wetLeft, wetLeft + kChunk, 0.0f);
         std::fill(wetRight, wetRight + kChunk, 0.0f);
-        const float decayBefore = engine.smoothDecay[0], roomBefore = engine.smoothRoom[0];
         engine.process(kChunk, silent, silent);
-        if (engine.smoothDecay[0] == decayBefore && engine.smoothRoom[0] == roomBefore) break;
     }
 }
 

@@ -17,14 +17,9 @@ struct LanesAvx2 {
     static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F add(F a, F b) { return _mm256_add_ps(a, b); }
 
-    // Lanes beyond 2^16 in magnitude, non-finite ones included, become +0;
-    // other lanes keep their bits.
-    static F inRangeOrZero(F x) {
-        const I bits = _mm256_castps_si256(x);
-        const I magnitude = _mm256_and_si256(bits, _mm256_set1_epi32(0x7fffffff));
-        const I tooLarge = _mm256_cmpgt_epi32(magnitude, _mm256_set1_epi32(0x47800000));
-        return _mm256_castsi256_ps(_mm256_andnot_si256(tooLarge, bits));
-    }
+    // The bits of each lane, and back.
+    static I bitsOf(F v) { return _mm256_castps_si256(v); }
+    static F floatOf(I v) { return _mm256_castsi256_ps(v); }
 
     // Toward zero, as a static_cast of a float to int32_t.
     static I truncate(F v) { return _mm256_cvttps_epi32(v); }
@@ -33,6 +28,10 @@ struct LanesAvx2 {
     static I addIndex(I a, I b) { return _mm256_add_epi32(a, b); }
     static I subIndex(I a, I b) { return _mm256_sub_epi32(a, b); }
     static I andIndex(I a, I b) { return _mm256_and_si256(a, b); }
+    // All ones where a > b, for lanes below 2^31; the others 0.
+    static I greaterIndex(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
+    // b where mask is 0, else 0.
+    static I andNotIndex(I mask, I b) { return _mm256_andnot_si256(mask, b); }
     static uint32_t firstIndex(I v) { return static_cast<uint32_t>(_mm256_cvtsi256_si32(v)); }
     static bool allLanesEqual(I v) {
         const I first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(v));

@@ -18,14 +18,9 @@ struct LanesNeon {
     static F mul(F a, F b) { return vmulq_f32(a, b); }
     static F add(F a, F b) { return vaddq_f32(a, b); }
 
-    // Lanes beyond 2^16 in magnitude, non-finite ones included, become +0;
-    // other lanes keep their bits.
-    static F inRangeOrZero(F x) {
-        const I bits = vreinterpretq_u32_f32(x);
-        const I magnitude = vandq_u32(bits, vdupq_n_u32(0x7fffffff));
-        const I tooLarge = vcgtq_u32(magnitude, vdupq_n_u32(0x47800000));
-        return vreinterpretq_f32_u32(vbicq_u32(bits, tooLarge));
-    }
+    // The bits of each lane, and back.
+    static I bitsOf(F v) { return vreinterpretq_u32_f32(v); }
+    static F floatOf(I v) { return vreinterpretq_f32_u32(v); }
 
     // Toward zero, as a static_cast of a float to int32_t.
     static I truncate(F v) { return vreinterpretq_u32_s32(vcvtq_s32_f32(v)); }
@@ -37,6 +32,10 @@ struct LanesNeon {
     static I addIndex(I a, I b) { return vaddq_u32(a, b); }
     static I subIndex(I a, I b) { return vsubq_u32(a, b); }
     static I andIndex(I a, I b) { return vandq_u32(a, b); }
+    // All ones where a > b, for lanes below 2^31; the others 0.
+    static I greaterIndex(I a, I b) { return vcgtq_u32(a, b); }
+    // b where mask is 0, else 0.
+    static I andNotIndex(I mask, I b) { return vbicq_u32(b, mask); }
     static uint32_t firstIndex(I v) { return vgetq_lane_u32(v, 0); }
     static bool allLanesEqual(I v) { return vminvq_u32(vceqq_u32(v, vdupq_laneq_u32(v, 0))) == 0xffffffffu; }
     static void storeIndex(uint32_t* p, I v) { vst1q_u32(p, v); }

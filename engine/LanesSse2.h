@@ -16,14 +16,9 @@ struct LanesSse2 {
     static F mul(F a, F b) { return _mm_mul_ps(a, b); }
     static F add(F a, F b) { return _mm_add_ps(a, b); }
 
-    // Lanes beyond 2^16 in magnitude, non-finite ones included, become +0;
-    // other lanes keep their bits.
-    static F inRangeOrZero(F x) {
-        const I bits = _mm_castps_si128(x);
-        const I magnitude = _mm_and_si128(bits, _mm_set1_epi32(0x7fffffff));
-        const I tooLarge = _mm_cmpgt_epi32(magnitude, _mm_set1_epi32(0x47800000));
-        return _mm_castsi128_ps(_mm_andnot_si128(tooLarge, bits));
-    }
+    // The bits of each lane, and back.
+    static I bitsOf(F v) { return _mm_castps_si128(v); }
+    static F floatOf(I v) { return _mm_castsi128_ps(v); }
 
     // Toward zero, as a static_cast of a float to int32_t.
     static I truncate(F v) { return _mm_cvttps_epi32(v); }
@@ -32,6 +27,10 @@ struct LanesSse2 {
     static I addIndex(I a, I b) { return _mm_add_epi32(a, b); }
     static I subIndex(I a, I b) { return _mm_sub_epi32(a, b); }
     static I andIndex(I a, I b) { return _mm_and_si128(a, b); }
+    // All ones where a > b, for lanes below 2^31; the others 0.
+    static I greaterIndex(I a, I b) { return _mm_cmpgt_epi32(a, b); }
+    // b where mask is 0, else 0.
+    static I andNotIndex(I mask, I b) { return _mm_andnot_si128(mask, b); }
     static uint32_t firstIndex(I v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(v)); }
     static bool allLanesEqual(I v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_shuffle_epi32(v, 0))) == 0xffff; }
     static void storeIndex(uint32_t* p, I v) { _mm_storeu_si128(reinterpret_cast<I*>(p), v); }

@@ -12,12 +12,9 @@ constexpr double kLn10 = 2.30258509299404568402;
 constexpr double kDecayStretch = 1.25;
 constexpr float kSilenceDb = -60;
 
-// Where the engine's settled delay scale puts the longest comb:
-// trunc(3137 × 2 × Roomsize) + 1 samples, for the clamped Roomsize.
-constexpr uint32_t settledDelay(float roomSize) {
-    const float delayScale = roomSize + roomSize;
-    return static_cast<uint32_t>(static_cast<int32_t>(Duskhaven::kLongestCombBase * delayScale) + 1);
-}
+// Where the engine's settled delay scale, twice the clamped Roomsize, puts
+// the longest comb.
+constexpr uint32_t settledDelay(float roomSize) { return combDelay(kLongestCombBase, roomSize + roomSize); }
 
 }  // namespace
 
@@ -33,7 +30,7 @@ uint32_t longestCombDelay(float ms, int sampleRate) {
 }
 
 float roomSizeForLongestComb(uint32_t delay) {
-    return static_cast<float>((delay - 0.5) / (2.0 * Duskhaven::kLongestCombBase));
+    return static_cast<float>((delay - 0.5) / (2.0 * kLongestCombBase));
 }
 
 float feedbackForDecayTime(float seconds, uint32_t delay, int sampleRate) {

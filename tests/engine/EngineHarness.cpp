@@ -86,16 +86,7 @@ bool sameField(const Field& a, const Field& b) {
 std::string stateDifference(const Duskhaven& a, const Duskhaven& b) {
 #define DUSKHAVEN_COMPARE(field) \
     if (!sameField(a.field, b.field)) return #field;
-    DUSKHAVEN_COMPARE(ringL1723)
-    DUSKHAVEN_COMPARE(ringL2913)
-    DUSKHAVEN_COMPARE(ringL2600)
-    DUSKHAVEN_COMPARE(ringR2317)
-    DUSKHAVEN_COMPARE(ringR3137)
-    DUSKHAVEN_COMPARE(ringL1025)
-    DUSKHAVEN_COMPARE(ringR1317)
-    DUSKHAVEN_COMPARE(ringR461)
-    DUSKHAVEN_COMPARE(ringR506)
-    DUSKHAVEN_COMPARE(ringL301)
+    DUSKHAVEN_COMPARE(rings)
     DUSKHAVEN_COMPARE(smoothDecay)
     DUSKHAVEN_COMPARE(smoothRoom)
     DUSKHAVEN_COMPARE(clampedRoom)

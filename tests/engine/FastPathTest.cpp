@@ -33,16 +33,7 @@ uint32_t bitsOf(float x) {
 void expectSameState(const Duskhaven& fast, const Duskhaven& plain, const std::string& where) {
 #define DH_EXPECT_SAME_FIELD(field) \
     EXPECT_EQ(0, std::memcmp(&fast.field, &plain.field, sizeof fast.field)) << #field << " differs " << where
-    DH_EXPECT_SAME_FIELD(ringL1723);
-    DH_EXPECT_SAME_FIELD(ringL2913);
-    DH_EXPECT_SAME_FIELD(ringL2600);
-    DH_EXPECT_SAME_FIELD(ringR2317);
-    DH_EXPECT_SAME_FIELD(ringR3137);
-    DH_EXPECT_SAME_FIELD(ringL1025);
-    DH_EXPECT_SAME_FIELD(ringR1317);
-    DH_EXPECT_SAME_FIELD(ringR461);
-    DH_EXPECT_SAME_FIELD(ringR506);
-    DH_EXPECT_SAME_FIELD(ringL301);
+    DH_EXPECT_SAME_FIELD(rings);
     DH_EXPECT_SAME_FIELD(smoothDecay);
     DH_EXPECT_SAME_FIELD(smoothRoom);
     DH_EXPECT_SAME_FIELD(clampedRoom);
@@ -266,6 +257,21 @@ TEST_P(FastPathMatchesPlain, EveryLayoutThroughGlideAndSettling) {
             if (HasFailure()) return;
         }
         EXPECT_TRUE(smoothingSettled(*plain_));
+    }
+}
+
+// Decay and Roomsize at 0 from prepare: both smoothed values already sit at
+// their fixed point, but the clamped Roomsize is still 0, below its floor,
+// until the first sample lifts it. The settled loop must not run before then.
+TEST_P(FastPathMatchesPlain, ControlsAtZeroFromPrepare) {
+    InputSource source(7);
+    setControl(0, 0.0f);
+    setControl(1, 0.0f);
+    for (int block = 0; block < 3; ++block) {
+        source.fill(left_, kCapacity);
+        source.fill(right_, kCapacity);
+        runBlock(64, Layout::Separate, "block " + std::to_string(block));
+        if (HasFailure()) return;
     }
 }
 

@@ -63,16 +63,16 @@ struct CombDelay {
 // marked, so only the exact delay carries the mark into the written slot 0.
 TEST_P(FirstSamples, ReadEachCombAtItsFirstSampleDelay) {
     const CombDelay combs[] = {
-        {"L301", [](Duskhaven& e) { return e.ringL301; }, 4096, 31},
-        {"L1025", [](Duskhaven& e) { return e.ringL1025; }, 16384, 103},
-        {"L1723", [](Duskhaven& e) { return e.ringL1723; }, 32768, 173},
-        {"L2913", [](Duskhaven& e) { return e.ringL2913; }, 32768, 292},
-        {"L2600", [](Duskhaven& e) { return e.ringL2600; }, 32768, 261},
-        {"R461", [](Duskhaven& e) { return e.ringR461; }, 8192, 47},
-        {"R1317", [](Duskhaven& e) { return e.ringR1317; }, 16384, 132},
-        {"R2317", [](Duskhaven& e) { return e.ringR2317; }, 32768, 232},
-        {"R506", [](Duskhaven& e) { return e.ringR506; }, 8192, 51},
-        {"R3137", [](Duskhaven& e) { return e.ringR3137; }, 32768, 314},
+        {"L301", [](Duskhaven& e) { return e.ring(L301); }, 4096, 31},
+        {"L1025", [](Duskhaven& e) { return e.ring(L1025); }, 16384, 103},
+        {"L1723", [](Duskhaven& e) { return e.ring(L1723); }, 32768, 173},
+        {"L2913", [](Duskhaven& e) { return e.ring(L2913); }, 32768, 292},
+        {"L2600", [](Duskhaven& e) { return e.ring(L2600); }, 32768, 261},
+        {"R461", [](Duskhaven& e) { return e.ring(R461); }, 8192, 47},
+        {"R1317", [](Duskhaven& e) { return e.ring(R1317); }, 16384, 132},
+        {"R2317", [](Duskhaven& e) { return e.ring(R2317); }, 32768, 232},
+        {"R506", [](Duskhaven& e) { return e.ring(R506); }, 8192, 51},
+        {"R3137", [](Duskhaven& e) { return e.ring(R3137); }, 32768, 314},
     };
     // Within its declared range the room size cannot lift the first sample's
     // scale above the 0.1 floor.

@@ -28,10 +28,7 @@ bool isZero(const float (&samples)[N]) {
 // Every ring and history exactly zero. The output alone cannot tell: near
 // FLT_MIN the DC blocker flushes the differences of a still-circulating tail.
 bool isIdle(const Duskhaven& e) {
-    return isZero(e.ringL301) && isZero(e.ringL1025) && isZero(e.ringL1723) && isZero(e.ringL2913) &&
-           isZero(e.ringL2600) && isZero(e.ringR461) && isZero(e.ringR1317) && isZero(e.ringR2317) &&
-           isZero(e.ringR506) && isZero(e.ringR3137) && isZero(e.sumLeft) && isZero(e.dcLeft) &&
-           isZero(e.sumRight) && isZero(e.dcRight);
+    return isZero(e.rings) && isZero(e.sumLeft) && isZero(e.dcLeft) && isZero(e.sumRight) && isZero(e.dcRight);
 }
 
 }  // namespace

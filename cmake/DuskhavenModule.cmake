@@ -3,8 +3,8 @@
 # plug-in's identity, whose binary must be that file name. Only the LV2 entry
 # points leave the library.
 function(duskhaven_add_module target engine_factory output_dir)
-  add_library(${target} MODULE $<TARGET_OBJECTS:dh_entry_points>)
-  target_link_libraries(${target} PRIVATE dh_manifest dh_plugin ${engine_factory})
+  add_library(${target} MODULE $<TARGET_OBJECTS:dh_plugin_entry_points> $<TARGET_OBJECTS:dh_manifest_entry_points>)
+  target_link_libraries(${target} PRIVATE dh_manifest dh_plugin ${engine_factory} dh_build_options)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${target}

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds a release tree with the bundle in
-# build-bench/ (no tests, so nothing but the benchmarks' packages is needed),
+# scripts/bench.sh [--no-install] [BENCHMARK ARGUMENT...]
+# Installs what is missing (scripts/install-deps.sh bench; not with
+# --no-install), builds a release tree with the bundle in build-bench/ (the
+# bench preset: no tests, so nothing but the benchmarks' packages is needed),
 # then
 #   1. runs the benchmark program (arguments go to it, e.g.
 #      --benchmark_filter=settled);
@@ -11,13 +13,17 @@
 #      cross-check (it cannot host plug-ins that require options or a worker).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib/packages.sh
-require_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+
+if [ "${1:-}" = --no-install ]; then
+    shift
+else
+    scripts/install-deps.sh bench
+fi
 
 echo "==> release build"
-build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDUSKHAVEN_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target duskhaven_bundles duskhaven_bench duskhaven_peer_bench
+build="build-bench"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)"
 
 echo "==> benchmark program"
 "$build/bench/duskhaven_bench" --benchmark_repetitions=3 "$@"

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Duskhaven heard and measured, in one command. Installs what is missing,
-# builds (Release, build/), installs the static bundle under build/demo-install/
+# scripts/demo.sh [--no-install]
+# Duskhaven heard and measured, in one command. Installs what is missing
+# (scripts/install-deps.sh demo; not with --no-install), builds (the plain
+# preset: Release, build/), installs the static bundle under build/demo-install/
 # and, with Debian's lv2file as the host, renders through every factory preset
 # a dry test phrase that it synthesises with sox, and an impulse. Leaves in
 # build/demo/ the sounds, a spectrogram and an envelope plot of each impulse
 # response, and prints a table of the presets with their measured RT60.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib/packages.sh
+
+install=1
+[ "${1:-}" = --no-install ] && install=0
 
 rate=48000
 out=build/demo
@@ -17,12 +21,14 @@ trap 'rm -rf "$work"' EXIT
 
 step() { printf '==> %s\n' "$*"; }
 
-step "checking packages"
-require_packages "${BUILD_PACKAGES[@]}" "${PRODUCT_PACKAGES[@]}"
+if [ "$install" -eq 1 ]; then
+    step "checking packages"
+    scripts/install-deps.sh demo
+fi
 
 step "building (Release, build/)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --preset plain >/dev/null
+cmake --build --preset plain -j "$(nproc)"
 
 prefix=$PWD/build/demo-install
 step "installing the static bundle under $prefix"

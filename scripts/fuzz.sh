@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehavior-
-# Sanitizer, build-fuzz/) and runs every target at once for the given number of
-# seconds (default 600), starting from the seed corpus in fuzz/corpus/<target>.
-# Inputs found along the way stay in build-fuzz/corpus/<target>, so later runs
-# go on from there; a crashing input lands in build-fuzz/artifacts/. Fails if
-# any target finds a fault.
+# scripts/fuzz.sh [--no-install] [SECONDS]
+# Builds the libFuzzer targets (the fuzz preset: AddressSanitizer and
+# UndefinedBehaviorSanitizer, build-fuzz/) with the clang that CXX names, by
+# default the one scripts/install-deps.sh installs, replays each seed corpus
+# (fuzz/corpus/<target>), and runs every target at once for SECONDS (default
+# 600), starting from that corpus. Inputs found along the way stay in
+# build-fuzz/corpus/<target>, so later runs go on from there; a crashing input
+# lands in build-fuzz/artifacts/. Fails if any target finds a fault.
+# The libraries are named from the root of the tree, where the script runs.
+# shellcheck source-path=SCRIPTDIR/..
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
-require_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+
+install=1
+if [ "${1:-}" = --no-install ]; then
+    install=0
+    shift
+fi
+[ "$install" -eq 0 ] || scripts/install-deps.sh fuzz
 
 seconds=${1:-600}
-targets=(audio_cycle description)
+# One target per seed corpus.
+targets=()
+for corpus in fuzz/corpus/*/; do
+    corpus=${corpus%/}
+    targets+=("${corpus##*/}")
+done
 
 echo "==> fuzz build"
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DDUSKHAVEN_FUZZ=ON -DDUSKHAVEN_WERROR=ON -DBUILD_TESTING=OFF
-cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+# Configured afresh each time, so that the compiler is the one named now (CMake
+# reads CXX only when it makes a build tree, and forgets the preset's settings
+# when the compiler of an existing one changes); what is built stays built.
+cmake --preset fuzz --fresh -DCMAKE_CXX_COMPILER="${CXX:-$FUZZ_CXX}"
+cmake --build --preset fuzz -j "$(nproc)"
+echo "==> the seed corpora, each input once"
+ctest --preset fuzz -j "$(nproc)"
 
 mkdir -p build-fuzz/logs build-fuzz/artifacts
 pids=()

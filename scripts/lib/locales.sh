@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the project's scripts. require_locales makes each named
 # /etc/locale.gen entry ("de_DE.UTF-8 UTF-8") available: it enables the
 # entries and runs locale-gen, only when one of them is not generated yet.

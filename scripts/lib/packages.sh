@@ -1,7 +1,12 @@
+# shellcheck shell=bash
+# The lists are read by the scripts that source this file.
+# shellcheck disable=SC2034
+#
 # Sourced by the project's scripts. require_packages installs the Debian
 # packages named that are not installed yet; the package lists are refreshed
 # once, and only when something is missing. A name may carry an architecture
-# (libgtest-dev:arm64); see require_architectures.
+# (libgtest-dev:arm64); see require_architectures. scripts/install-deps.sh
+# says which lists each step needs.
 
 # Whether NAME or NAME:ARCH is installed. A bare name means this machine's own
 # architecture or "all": once foreign architectures are added, the bare name
@@ -36,6 +41,8 @@ BUILD_PACKAGES=("${PACKAGER_BUILD_PACKAGES[@]}" "${GTEST_PACKAGES[@]}")
 # The real LV2 hosts and tools that the tests load the plug-in into (ardour
 # brings ardour7-lua and ardour7-export, which run it headless).
 HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 ardour sox libsndfile1-dev valgrind locales)
+# What the suite checks the tree's shell scripts with.
+LINT_PACKAGES=(shellcheck)
 # The benchmark program, built by every build so that it never rots. What
 # scripts/bench.sh needs on top: lilv for the project's own benchmark host,
 # lilv's lv2bench, and the peer reverbs it measures Duskhaven against (ACE
@@ -45,8 +52,11 @@ BENCH_PACKAGES=("${BENCH_BUILD_PACKAGES[@]}" liblilv-dev lilv-utils mda-lv2 swh-
                 invada-studio-plugins-lv2 ardour-lv2-plugins zam-plugins dragonfly-reverb-lv2)
 # What the demo renders, measures and draws with, and the preset test reads with.
 PRODUCT_PACKAGES=(liblilv-dev libsndfile1-dev lv2file sordi sox gnuplot-nox)
-# libFuzzer and the sanitizers with clang, for scripts/fuzz.sh.
-FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# libFuzzer and the sanitizers with clang, for scripts/fuzz.sh, which builds
+# with FUZZ_CXX unless CXX names another compiler.
+FUZZ_CLANG_VERSION=14
+FUZZ_PACKAGES=("clang-$FUZZ_CLANG_VERSION" "libclang-rt-$FUZZ_CLANG_VERSION-dev")
+FUZZ_CXX=clang++-$FUZZ_CLANG_VERSION
 # What scripts/packager-build.sh makes its minimal Debian chroot with.
 CHROOT_PACKAGES=(debootstrap)
 
@@ -73,3 +83,7 @@ cross_target_packages() {
         echo "$package:$1"
     done
 }
+
+# The stages of scripts/test.sh, in the order it runs them; install-deps.sh
+# installs for all of them when it is given no step.
+TEST_STAGES=(plain packager sanitize tsan fuzz arm64 armhf arm64-noemulator)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the host tests. host_tool runs a foreign LV2 host or tool; in the
 # sanitizer build (DUSKHAVEN_HOST_PRELOAD names the ASan runtime) the runtime
 # is preloaded, since the instrumented module cannot be loaded without it, and

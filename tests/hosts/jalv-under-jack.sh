@@ -20,6 +20,7 @@ else
     flock -w 300 9 || { echo "another JACK test held the lock for five minutes"; exit 1; }
 fi
 
+# shellcheck source-path=SCRIPTDIR source=host-tool.sh
 source "$(dirname "$0")/host-tool.sh"
 lv2_dir=$1
 uri=$2

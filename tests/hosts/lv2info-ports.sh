@@ -3,6 +3,7 @@
 # With LV2_PATH holding only LV2_DIR, lilv's lv2info must list the plug-in's
 # ports with the symbols, names and ranges of EXPECTED (one line per port).
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=host-tool.sh
 source "$(dirname "$0")/host-tool.sh"
 info=$(LV2_PATH=$1 host_tool lv2info "$2")
 ports=$(awk '

@@ -14,6 +14,8 @@ listing() { (cd "$1" && find . ! -type d | sed 's|^\./||' | sort); }
 
 status=0
 staged=$(listing "$stage")
+# Every line of the list, prefixed: sed says it plainer than an expansion.
+# shellcheck disable=SC2001
 want=$(sed "s|^|${installed#/}/|" <<<"$expected")
 if [ "$staged" != "$want" ]; then
     echo "the staged tree $stage holds:"; echo "$staged"
@@ -29,4 +31,5 @@ fi
 while read -r file; do
     cmp "$stage$installed/$file" "$built/$file"
 done <<<"$expected"
-echo "$stage$installed holds exactly:" $expected
+mapfile -t files <<<"$expected"
+echo "$stage$installed holds exactly: ${files[*]}"

@@ -58,8 +58,8 @@ for target in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do
     ctest --test-dir "build-$arch" --output-on-failure --timeout 900 -j "$jobs"
 done
 # A cross build as any arm64 toolchain file gives it, with no emulator and no
-# tests: the bundle must still be complete, its description the checked-in
-# one, byte for byte what the arm64 library itself wrote in build-arm64/.
+# tests: the bundle must still be complete, its descriptions the checked-in
+# ones, byte for byte what the arm64 libraries themselves wrote in build-arm64/.
 echo "==> arm64 cross build without an emulator"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -77,4 +77,6 @@ cmake --build build-arm64-noemulator -j "$jobs"
 DESTDIR="$scratch/stage" cmake --install build-arm64-noemulator >/dev/null
 tests/install/check-staged-bundle.sh "$scratch/stage" /usr/local/lib/lv2/Duskhaven.lv2 \
     build-arm64-noemulator/lv2/Duskhaven.lv2
-cmp build-arm64-noemulator/lv2/Duskhaven.lv2/Duskhaven.ttl build-arm64/lv2/Duskhaven.lv2/Duskhaven.ttl
+for description in Duskhaven.ttl DuskhavenMix.ttl; do
+    cmp build-arm64-noemulator/lv2/Duskhaven.lv2/$description build-arm64/lv2/Duskhaven.lv2/$description
+done

@@ -3,12 +3,14 @@
 # build-bench/ (no tests, so nothing but the benchmarks' packages is needed),
 # then
 #   1. runs the benchmark program (arguments go to it, e.g.
-#      --benchmark_filter=settled);
-#   2. times Duskhaven and the peer reverbs from Debian in the project's own
-#      LV2 host, duskhaven_peer_bench: one host, one run, the same
-#      frames, block length and noise input for all, best of several rounds;
-#      lilv's lv2bench times Duskhaven and mda Ambience beside it as a
-#      cross-check (it cannot host plug-ins that require options or a worker).
+#      --benchmark_filter=settled), then Duskhaven Mix's engine beside
+#      Duskhaven's at Diffusion 0, 70 and 100 %;
+#   2. times Duskhaven, Duskhaven Mix (at its defaults) and the peer reverbs
+#      from Debian in the project's own LV2 host, duskhaven_peer_bench: one
+#      host, one run, the same frames, block length and noise input for all,
+#      best of several rounds; lilv's lv2bench times Duskhaven, Duskhaven Mix
+#      and mda Ambience beside it as a cross-check (it cannot host plug-ins
+#      that require options or a worker).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -17,10 +19,14 @@ require_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 echo "==> release build"
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDUSKHAVEN_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target duskhaven_bundles duskhaven_bench duskhaven_peer_bench
+cmake --build "$build" -j "$(nproc)" --target duskhaven_bundles duskhaven_bench duskhaven_mix_bench \
+    duskhaven_peer_bench
 
 echo "==> benchmark program"
 "$build/bench/duskhaven_bench" --benchmark_repetitions=3 "$@"
+
+echo "==> Duskhaven Mix's engine beside Duskhaven's"
+"$build/bench/duskhaven_mix_bench" --benchmark_repetitions=3
 
 frames=${BENCH_FRAMES:-4800000}
 block=512
@@ -38,6 +44,7 @@ export LV2_PATH="$lv2_path"
 # name|URI|whether lv2bench times it too
 plugins=(
     "Duskhaven|$uri|lv2bench"
+    "Duskhaven Mix|${uri}Mix|lv2bench"
     "mda Ambience|http://drobilla.net/plugins/mda/Ambience|lv2bench"
     "swh GVerb|http://plugin.org.uk/swh-plugins/gverb|"
     "swh Plate|http://plugin.org.uk/swh-plugins/plate|"

@@ -114,14 +114,15 @@ TEST_F(MixModule, EnabledAtZeroFromTheStartIsABypass) {
 }
 
 // A value no host should send, and what the plug-in takes it as: a
-// non-finite one is never taken (the last value stays), one out of range
-// acts as the nearest end of the range. Sent and taken back again, it
-// leaves nothing behind.
+// non-finite one is never taken (the last value, `base`, which is not the
+// default, stays), one out of range acts as the nearest end of the range.
+// Sent and taken back again, it leaves nothing behind.
 struct BadValue {
     const char* name;
     uint32_t port;
+    float base;
     float sent;
-    float actsAs;  // NaN: the value before
+    float actsAs;  // NaN: base
 };
 
 void PrintTo(const BadValue& value, std::ostream* out) { *out << value.name; }
@@ -129,32 +130,32 @@ void PrintTo(const BadValue& value, std::ostream* out) { *out << value.name; }
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const BadValue kBadValues[] = {
-    {"DecayTimeNaN", 0, kNaN, kNaN},          {"DecayTimeInfinite", 0, kInf, kNaN},
-    {"DecayTimeHuge", 0, FLT_MAX, 60.0f},     {"DecayTimeNegative", 0, -1e30f, 0.2f},
-    {"SizeMinusInfinite", 1, -kInf, kNaN},    {"SizeHuge", 1, 1e30f, 320.0f},
-    {"PreDelayHuge", 2, 1e9f, 200.0f},        {"PreDelayNegative", 2, -5.0f, 0.0f},
-    {"DiffusionAbove", 3, 250.0f, 100.0f},    {"CrossFeedNaN", 4, kNaN, kNaN},
-    {"CrossFeedBelow", 4, -FLT_MAX, 0.0f},    {"DryAbove", 5, 40.0f, 0.0f},
-    {"WetAbove", 6, 1e20f, 6.0f},             {"WetBelow", 6, -1e20f, -60.0f},
-    {"FreezeHuge", 7, 1e30f, 1.0f},           {"EnabledNegative", kEnabled, -1e30f, 0.0f},
-    {"EnabledNaN", kEnabled, kNaN, kNaN},
+    {"DecayTimeNaN", 0, 7.0f, kNaN, kNaN},          {"DecayTimeInfinite", 0, 7.0f, kInf, kNaN},
+    {"DecayTimeHuge", 0, 7.0f, FLT_MAX, 60.0f},     {"DecayTimeNegative", 0, 7.0f, -1e30f, 0.2f},
+    {"SizeMinusInfinite", 1, 200.0f, -kInf, kNaN},  {"SizeHuge", 1, 200.0f, 1e30f, 320.0f},
+    {"PreDelayHuge", 2, 50.0f, 1e9f, 200.0f},       {"PreDelayNegative", 2, 50.0f, -5.0f, 0.0f},
+    {"DiffusionAbove", 3, 20.0f, 250.0f, 100.0f},   {"CrossFeedNaN", 4, 90.0f, kNaN, kNaN},
+    {"CrossFeedBelow", 4, 90.0f, -FLT_MAX, 0.0f},   {"DryAbove", 5, -20.0f, 40.0f, 0.0f},
+    {"WetAbove", 6, 0.0f, 1e20f, 6.0f},             {"WetBelow", 6, 0.0f, -1e20f, -60.0f},
+    {"FreezeHuge", 7, 0.0f, 1e30f, 1.0f},           {"EnabledNegative", kEnabled, 1.0f, -1e30f, 0.0f},
+    {"EnabledNaN", kEnabled, 0.0f, kNaN, kNaN},
 };
 
 class MixBadControlValue : public testing::TestWithParam<BadValue> {
 protected:
     HostModule module{DUSKHAVEN_MIX_MODULE_PATH};
 
-    // Two seconds of the test signal with `value` on the port for the
-    // second quarter of it.
+    // Two seconds of the test signal with the port at its base value but
+    // for `value` in the second quarter.
     std::vector<float> render(float value) {
         HostedInstance host{module.descriptor(), 48000, kBlock};
+        const BadValue& bad = GetParam();
+        host.control(bad.port) = bad.base;
         host.activate();
-        const uint32_t port = GetParam().port;
-        const float before = host.control(port);
         std::vector<float> out;
         for (uint32_t block = 0; block < 375; ++block) {
-            if (block == 94) host.control(port) = value;
-            if (block == 188) host.control(port) = before;
+            if (block == 94) host.control(bad.port) = value;
+            if (block == 188) host.control(bad.port) = bad.base;
             fillInput(host, block);
             host.run(kBlock);
             for (int channel = 0; channel < 2; ++channel) {
@@ -169,14 +170,8 @@ TEST_P(MixBadControlValue, ActsAsTheValueItStandsForAndLeavesNothingBehind) {
     const BadValue& bad = GetParam();
     const std::vector<float> sent = render(bad.sent);
     for (float sample : sent) ASSERT_TRUE(std::isfinite(sample));
-    if (std::isnan(bad.actsAs)) {
-        HostedInstance defaults{module.descriptor()};
-        const std::vector<float> untouched = render(defaults.control(bad.port));
-        EXPECT_EQ(std::memcmp(sent.data(), untouched.data(), sent.size() * sizeof(float)), 0);
-    } else {
-        const std::vector<float> taken = render(bad.actsAs);
-        EXPECT_EQ(std::memcmp(sent.data(), taken.data(), sent.size() * sizeof(float)), 0);
-    }
+    const std::vector<float> taken = render(std::isnan(bad.actsAs) ? bad.base : bad.actsAs);
+    EXPECT_EQ(std::memcmp(sent.data(), taken.data(), sent.size() * sizeof(float)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, MixBadControlValue, testing::ValuesIn(kBadValues),

@@ -3,7 +3,8 @@
 // multiply, subtract and add depend on each other from sample to sample, so no
 // implementation that keeps the operation order can run faster than it.
 //
-// After the usual Google Benchmark output a summary gives the ratios.
+// After the usual Google Benchmark output a summary gives the ratios; the
+// Mix's rows come from bench/MixBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bench/FlushToZero.h"
+#include "bench/MixBench.h"
 #include "engine/Duskhaven.h"
 
 namespace {
@@ -204,11 +206,13 @@ int main(int argc, char** argv) {
     for (int block : kBlockSizes) {
         benchmark::RegisterBenchmark(("floor/" + std::to_string(block)).c_str(), measureFloor, block);
     }
+    registerMixBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printSummary(reporter.best);
+    printMixSummary(reporter.best);
     return 0;
 }

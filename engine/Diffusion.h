@@ -32,6 +32,8 @@ public:
     static constexpr int kStages = 8;
     static constexpr uint32_t kRingSize = 2048;  // above 5 ms at 384 kHz
     static constexpr float kMaxGain = 0.7f;
+    // The chains run in pieces of at most this many samples.
+    static constexpr int kPiece = 16;
 
     // Silent chains with delays for `sampleRate` and `amount` (0 to 1) set at
     // once; later changes glide over `glideFrames`.
@@ -44,13 +46,18 @@ public:
     void process(int count, float* left, float* right, const float* directLeft, const float* directRight);
 
 private:
-    static constexpr int kSpan = 64;
+    static constexpr int kSpan = 256;
+    // Each ring repeats its first kPiece slots after its end, so that a
+    // piece's delayed samples read as one straight run across the wrap.
+    static constexpr uint32_t kRingSlots = kRingSize + kPiece;
     void processSpan(int count, float* left, float* right, const float* directLeft, const float* directRight);
-    void runChain(int channel, int count, float* samples, const float* gains);
+    void runChains(int count, float* left, float* right, const float* gains);
+    void runPiece(int channel, uint32_t t, int count, float* samples, const float* gains);
     void delayDirect(int channel, int count, const float* direct, float* samples);
 
-    float rings[2][kStages][kRingSize] = {};
+    float rings[2][kStages][kRingSlots] = {};
     uint32_t delays[2][kStages] = {};
+    uint32_t shortestDelay = 1;
     static constexpr uint32_t kDirectRingSize = 8192;  // above the 17 ms chain at 384 kHz
     float directRings[2][kDirectRingSize] = {};
     uint32_t chainDelay[2] = {};

@@ -167,22 +167,25 @@ void DuskhavenMix::process(int count, const float* const* inputs, float* const* 
         apply(settings, false);
     }
     for (int done = 0; done < count;) {
-        const int n = std::min(count - done, kChunk - static_cast<int>(frame % kChunk));
-        processChunk(n, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
+        if (frame % kChunk == 0) {
+            engine.decay = engineDecay;
+            engine.roomSize = engineRoomSize;
+        }
+        int n = std::min(count - done, kSegment);
+        if (engine.decay != engineDecay || engine.roomSize != engineRoomSize) {
+            n = std::min(n, kChunk - static_cast<int>(frame % kChunk));
+        }
+        processSegment(n, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
         done += n;
     }
 }
 
-// Each stage runs over the whole chunk, through arrays of per-sample values:
-// a value that holds still takes a plain loop, one that glides goes sample by
-// sample. Either way every sample gets the same operations.
-void DuskhavenMix::processChunk(int count, const float* left, const float* right, float* outLeft,
-                                float* outRight) {
-    if (frame % kChunk == 0) {
-        engine.decay = engineDecay;
-        engine.roomSize = engineRoomSize;
-    }
-    // The outputs may be the inputs: keep the input of the chunk.
+// Each stage runs over the whole segment, through arrays of per-sample
+// values: a value that holds still takes a plain loop, one that glides goes
+// sample by sample. Either way every sample gets the same operations.
+void DuskhavenMix::processSegment(int count, const float* left, const float* right, float* outLeft,
+                                  float* outRight) {
+    // The outputs may be the inputs: keep the input of the segment.
     std::copy(left, left + count, rawLeft);
     std::copy(right, right + count, rawRight);
 
@@ -202,9 +205,17 @@ void DuskhavenMix::processChunk(int count, const float* left, const float* right
 
 // wet = raw with each side's share k of the other; at k = 0 exactly raw.
 void DuskhavenMix::feedAcross(int count) {
-    if (crossFeed.holding(0)) {
-        std::copy(rawLeft, rawLeft + count, wetLeft);
-        std::copy(rawRight, rawRight + count, wetRight);
+    if (!crossFeed.moving()) {
+        const float k = crossFeed.value(), keep = 1 - k;
+        if (k == 0) {
+            std::copy(rawLeft, rawLeft + count, wetLeft);
+            std::copy(rawRight, rawRight + count, wetRight);
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            wetLeft[i] = rawLeft[i] * keep + rawRight[i] * k;
+            wetRight[i] = rawRight[i] * keep + rawLeft[i] * k;
+        }
         return;
     }
     float* const shares = scratch;
@@ -217,7 +228,15 @@ void DuskhavenMix::feedAcross(int count) {
 }
 
 void DuskhavenMix::muteWhileFrozen(int count) {
-    if (inputOpen.holding(1)) return;
+    if (!inputOpen.moving()) {
+        const float open = inputOpen.value();
+        if (open == 1) return;
+        for (int i = 0; i < count; ++i) {
+            wetLeft[i] = wetLeft[i] * open;
+            wetRight[i] = wetRight[i] * open;
+        }
+        return;
+    }
     float* const open = scratch;
     inputOpen.fill(open, count);
     for (int i = 0; i < count; ++i) {
@@ -229,11 +248,8 @@ void DuskhavenMix::muteWhileFrozen(int count) {
 // out = wet × wet gain + raw × dry gain, faded against raw by the bypass;
 // bypassed, exactly raw; dry at 0, exactly the scaled wet.
 void DuskhavenMix::mixOut(int count, float* outLeft, float* outRight) {
-    if (wetShare.holding(0)) {
-        wetGain.fill(scratch, count);
-        dryGain.fill(scratch, count);
-        std::copy(rawLeft, rawLeft + count, outLeft);
-        std::copy(rawRight, rawRight + count, outRight);
+    if (!wetGain.moving() && !dryGain.moving() && !wetShare.moving()) {
+        mixOutSteady(count, outLeft, outRight);
         return;
     }
     float* const w = wetGains;
@@ -258,6 +274,39 @@ void DuskhavenMix::mixOut(int count, float* outLeft, float* outRight) {
             const float keep = 1 - share[i];
             outLeft[i] = rawLeft[i] * keep + mixLeft * share[i];
             outRight[i] = rawRight[i] * keep + mixRight * share[i];
+        }
+    }
+}
+
+// mixOut with every gain holding still: the same operations, the choices
+// made once for the segment.
+void DuskhavenMix::mixOutSteady(int count, float* outLeft, float* outRight) {
+    const float w = wetGain.value(), d = dryGain.value(), share = wetShare.value();
+    if (share == 0) {
+        std::copy(rawLeft, rawLeft + count, outLeft);
+        std::copy(rawRight, rawRight + count, outRight);
+        return;
+    }
+    if (share == 1 && d == 0) {
+        for (int i = 0; i < count; ++i) {
+            outLeft[i] = wetLeft[i] * w;
+            outRight[i] = wetRight[i] * w;
+        }
+    } else if (share == 1) {
+        for (int i = 0; i < count; ++i) {
+            outLeft[i] = wetLeft[i] * w + rawLeft[i] * d;
+            outRight[i] = wetRight[i] * w + rawRight[i] * d;
+        }
+    } else {
+        const float keep = 1 - share;
+        for (int i = 0; i < count; ++i) {
+            float mixLeft = wetLeft[i] * w, mixRight = wetRight[i] * w;
+            if (d != 0) {
+                mixLeft = mixLeft + rawLeft[i] * d;
+                mixRight = mixRight + rawRight[i] * d;
+            }
+            outLeft[i] = rawLeft[i] * keep + mixLeft * share;
+            outRight[i] = rawRight[i] * keep + mixRight * share;
         }
     }
 }

@@ -19,7 +19,9 @@
 // Duskhaven reads its three controls once per process call. So that no host
 // block split can be heard, it is given new Decay and Roomsize values only at
 // multiples of kChunk frames counted from prepare, whatever the host's blocks;
-// between them it glides on its own, sample by sample. Everything else that
+// between them it glides on its own, sample by sample. Where those values
+// stay as they are, it runs in segments of up to kSegment frames across these
+// multiples, which gives the same samples. Everything else that
 // moves (cross-feed, the freeze mute, the pre-delay crossfade, diffusion, the
 // levels, the bypass fade) glides sample by sample here. Control values are
 // read at the start of each block.
@@ -33,6 +35,7 @@ public:
     static constexpr float kInputGain = 1.0f / 16;
     static constexpr float kMakeUp = 16;
     static constexpr int kChunk = 64;
+    static constexpr int kSegment = PreDelay::kMaxBlock;
 
     int inputChannels() override;
     int outputChannels() override;
@@ -68,10 +71,11 @@ private:
     Settings currentSettings() const;
     void apply(const Settings& settings, bool atOnce);
     void settleEngine();
-    void processChunk(int count, const float* left, const float* right, float* outLeft, float* outRight);
+    void processSegment(int count, const float* left, const float* right, float* outLeft, float* outRight);
     void feedAcross(int count);
     void muteWhileFrozen(int count);
     void mixOut(int count, float* outLeft, float* outRight);
+    void mixOutSteady(int count, float* outLeft, float* outRight);
 
     Duskhaven engine;
     PreDelay preDelay;
@@ -91,9 +95,9 @@ private:
     LinearGlide wetGain;        // make-up included
     LinearGlide wetShare;       // 1 enabled, 0 bypassed
 
-    float rawLeft[kChunk] = {}, rawRight[kChunk] = {};
-    float wetLeft[kChunk] = {}, wetRight[kChunk] = {};
-    float directLeft[kChunk] = {}, directRight[kChunk] = {};  // the combs' direct term
-    float scratch[kChunk] = {};
-    float wetGains[kChunk] = {}, dryGains[kChunk] = {}, wetShares[kChunk] = {};
+    float rawLeft[kSegment] = {}, rawRight[kSegment] = {};
+    float wetLeft[kSegment] = {}, wetRight[kSegment] = {};
+    float directLeft[kSegment] = {}, directRight[kSegment] = {};  // the combs' direct term
+    float scratch[kSegment] = {};
+    float wetGains[kSegment] = {}, dryGains[kSegment] = {}, wetShares[kSegment] = {};
 };

@@ -65,6 +65,8 @@ bool bindControllers(PluginInstance& instance, int32_t j, int32_t ic) {
     return true;
 }
 
+}  // namespace
+
 bool buildControlTables(PluginInstance& instance) {
     const LV2UI& registry = *instance.registry;
     const int32_t ports = registry.portCount;
@@ -91,8 +93,6 @@ bool buildControlTables(PluginInstance& instance) {
     instance.outputControlCount = oc;
     return true;
 }
-
-}  // namespace
 
 namespace duskhaven {
 

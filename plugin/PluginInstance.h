@@ -43,5 +43,10 @@ bool buildEngineAndRegistry(PluginInstance& instance, int32_t rate);
 // Fills portElements from the registry. False when memory runs out.
 bool buildPortElements(PluginInstance& instance);
 
+// Fills every control table from the registry: portElements, the input and
+// output controls, the port buffers, the cached input values and the MIDI
+// bindings. False when memory runs out.
+bool buildControlTables(PluginInstance& instance);
+
 // Releases everything the instance owns, then the instance; null is harmless.
 void releasePluginInstance(PluginInstance* instance);

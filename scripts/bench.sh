@@ -3,8 +3,7 @@
 # build-bench/ (no tests, so nothing but the benchmarks' packages is needed),
 # then
 #   1. runs the benchmark program (arguments go to it, e.g.
-#      --benchmark_filter=settled), then Duskhaven Mix's engine beside
-#      Duskhaven's at Diffusion 0, 70 and 100 %;
+#      --benchmark_filter=settled);
 #   2. times Duskhaven, Duskhaven Mix (at its defaults) and the peer reverbs
 #      from Debian in the project's own LV2 host, duskhaven_peer_bench: one
 #      host, one run, the same frames, block length and noise input for all,
@@ -19,14 +18,10 @@ require_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 echo "==> release build"
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DDUSKHAVEN_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target duskhaven_bundles duskhaven_bench duskhaven_mix_bench \
-    duskhaven_peer_bench
+cmake --build "$build" -j "$(nproc)" --target duskhaven_bundles duskhaven_bench duskhaven_peer_bench
 
 echo "==> benchmark program"
 "$build/bench/duskhaven_bench" --benchmark_repetitions=3 "$@"
-
-echo "==> Duskhaven Mix's engine beside Duskhaven's"
-"$build/bench/duskhaven_mix_bench" --benchmark_repetitions=3
 
 frames=${BENCH_FRAMES:-4800000}
 block=512

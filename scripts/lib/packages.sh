@@ -33,8 +33,9 @@ PACKAGER_BUILD_PACKAGES=(cmake make g++ pkg-config lv2-dev)
 GTEST_PACKAGES=(googletest libgtest-dev)
 # What configuring, building and testing need.
 BUILD_PACKAGES=("${PACKAGER_BUILD_PACKAGES[@]}" "${GTEST_PACKAGES[@]}")
-# The real LV2 hosts and tools that the tests load the plug-in into.
-HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 sox libsndfile1-dev valgrind locales)
+# The real LV2 hosts and tools that the tests load the plug-in into (ardour
+# brings ardour7-lua and ardour7-export, which run it headless).
+HOST_PACKAGES=(lilv-utils sordi lv2file jalv jackd2 ardour sox libsndfile1-dev valgrind locales)
 # The benchmark program, built by every build so that it never rots. What
 # scripts/bench.sh needs on top: lilv for the project's own benchmark host,
 # lilv's lv2bench, and the peer reverbs it measures Duskhaven against (ACE

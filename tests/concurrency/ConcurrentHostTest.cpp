@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tests/support/HostModule.h"
-#include "tests/torture/HostedReverb.h"
+#include "tests/support/HostedInstance.h"
 
 namespace {
 
@@ -27,24 +27,45 @@ constexpr int kInstancesPerThread = 4;
 constexpr int kBlocks = 120;
 constexpr int kManifestThreads = 2;
 
+constexpr uint32_t kLongestBlock = 512;
+constexpr uint32_t kDecay = 0, kRoomSize = 1, kTailLevel = 2;
+
 struct Output {
     std::vector<float> left, right;
 };
 
+// An active instance whose outputs are either its input buffers (in place) or
+// buffers of their own.
+class Reverb {
+public:
+    Reverb(const HostModule& module, bool inPlace) : host_(module.descriptor(), 48000, kLongestBlock), inPlace_(inPlace) {
+        if (inPlace_) {
+            for (int c = 0; c < 2; ++c) host_.connect(host_.outputPort(c), host_.input(c).data());
+        }
+        host_.activate();
+    }
+    HostedInstance& host() { return host_; }
+    const std::vector<float>& result(int channel) { return inPlace_ ? host_.input(channel) : host_.output(channel); }
+
+private:
+    HostedInstance host_;
+    bool inPlace_;
+};
+
 // Block b of instance `seed`: its own noise, its own block length, and control
 // changes at its own moments, written by the audio thread as a host does.
-void step(HostedReverb& reverb, int seed, int b, Output& out) {
+void step(Reverb& reverb, int seed, int b, Output& out) {
+    HostedInstance& host = reverb.host();
     std::mt19937 random(static_cast<unsigned>(seed * 1000 + b));
-    const uint32_t length = 1 + random() % 512;
-    if (b == 10 + seed % 7) reverb.port(HostedReverb::kDecay) = 0.3f + 0.02f * static_cast<float>(seed);
-    if (b == 40 + seed % 11) reverb.port(HostedReverb::kRoomSize) = 0.05f + 0.1f * static_cast<float>(seed);
-    if (b == 70) reverb.port(HostedReverb::kTailLevel) = 0.5f;
+    const uint32_t length = 1 + random() % kLongestBlock;
+    if (b == 10 + seed % 7) host.control(kDecay) = 0.3f + 0.02f * static_cast<float>(seed);
+    if (b == 40 + seed % 11) host.control(kRoomSize) = 0.05f + 0.1f * static_cast<float>(seed);
+    if (b == 70) host.control(kTailLevel) = 0.5f;
     std::uniform_real_distribution<float> fullScale(-1.0f, 1.0f);
-    std::vector<float> left(length), right(length), outLeft(length), outRight(length);
-    for (uint32_t i = 0; i < length; ++i) left[i] = fullScale(random), right[i] = fullScale(random);
-    reverb.run(left.data(), right.data(), length, outLeft.data(), outRight.data());
-    out.left.insert(out.left.end(), outLeft.begin(), outLeft.end());
-    out.right.insert(out.right.end(), outRight.begin(), outRight.end());
+    for (uint32_t i = 0; i < length; ++i) host.input(0)[i] = fullScale(random), host.input(1)[i] = fullScale(random);
+    host.run(length);
+    out.left.insert(out.left.end(), reverb.result(0).begin(), reverb.result(0).begin() + length);
+    out.right.insert(out.right.end(), reverb.result(1).begin(), reverb.result(1).begin() + length);
 }
 
 std::string describe(const HostModule& module) {
@@ -70,9 +91,9 @@ TEST(ConcurrentHost, InstancesAndManifestHandlesShareNothing) {
     const std::string expectedDocument = describe(module);
 
     // Instantiation functions run on this thread only, as LV2 requires.
-    std::vector<std::unique_ptr<HostedReverb>> instances;
+    std::vector<std::unique_ptr<Reverb>> instances;
     for (int i = 0; i < kAudioThreads * kInstancesPerThread; ++i) {
-        instances.push_back(std::make_unique<HostedReverb>(i % 2 == 0));
+        instances.push_back(std::make_unique<Reverb>(module, i % 2 == 0));
     }
     std::vector<Output> outputs(instances.size());
 
@@ -104,7 +125,7 @@ TEST(ConcurrentHost, InstancesAndManifestHandlesShareNothing) {
         EXPECT_EQ(differingDocuments[m], 0) << "of " << documents[m] << " documents on manifest thread " << m;
     }
     for (size_t i = 0; i < instances.size(); ++i) {
-        HostedReverb alone(i % 2 != 0);
+        Reverb alone(module, i % 2 != 0);
         Output expected;
         for (int b = 0; b < kBlocks; ++b) step(alone, static_cast<int>(i), b, expected);
         ASSERT_EQ(outputs[i].left.size(), expected.left.size());

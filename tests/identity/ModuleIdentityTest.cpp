@@ -14,6 +14,8 @@
 namespace {
 
 const std::string kProbeUri = std::string(DUSKHAVEN_PLUGIN_URI_FOR_TESTS) + "Probe";
+// Gain, Size, Decay time, Mix, Wet, Enabled and the Level meter, then stereo audio.
+const PortLayout kProbePorts{{0.5f, 80.0f, 2.5f, 50.0f, -12.0f, 0.0f, 0.0f}, 2, 2};
 
 TEST(ModuleIdentity, TheLibraryFileIsNamedAsItsDescriptionSays) {
     const std::string path = DUSKHAVEN_PROBE_MODULE_PATH;
@@ -48,7 +50,7 @@ TEST(ModuleIdentity, EveryDiagnosticLineStartsWithTheModulesUri) {
     EXPECT_EQ(descriptor->instantiate(descriptor, 48000, "", noFeatures), nullptr);
     LV2_URID foreign = 0;
     {
-        HostedInstance host(descriptor);
+        HostedInstance host(descriptor, kProbePorts);
         descriptor->connect_port(host.handle(), 99, nullptr);
         AtomSequence sequence;
         foreign = host.map().map("urn:duskhaven:test:not-midi");

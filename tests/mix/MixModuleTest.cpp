@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/PluginInstance.h"
+#include "engine/DuskhavenMix.h"
 #include "registry/LV2UI.h"
 #include "tests/support/FileText.h"
 #include "tests/support/HostModule.h"
@@ -74,25 +74,33 @@ TEST_F(MixModule, IndexZeroIsDuskhavenMixAloneUnderItsOwnUri) {
     for (uint32_t index : {1u, 2u, 0xFFFFFFFFu}) EXPECT_EQ(entry(index), nullptr) << index;
 }
 
-// The port cache starts where the description says a host starts: a toggle's
-// default that the cache did not share would never reach the engine when a
-// host sends that very value.
-TEST_F(MixModule, EveryControlStartsAtTheDefaultItsDescriptionDeclares) {
+// The port cache starts from the registry's initial values, so they must be
+// the defaults the description declares: a toggle's default that the cache
+// did not share would never reach the engine when a host sends that very
+// value. The fixture's port layout is the description's too.
+TEST(MixDescription, DeclaresTheRegistrysInitialValuesAndTheHostLayoutsDefaults) {
     const std::vector<DescribedPort> described = describedControls();
     ASSERT_EQ(described.size(), kControls);
-    HostedInstance host{module.descriptor()};
-    const PluginInstance& instance = host.state();
-    ASSERT_EQ(instance.registry->portCount, static_cast<int32_t>(kControls));
-    for (uint32_t port = 0; port < kControls; ++port) {
-        const ControlElement& element = instance.registry->elements[instance.portElements[port]];
-        const bool toggle = isToggleKind(element.kind);
-        EXPECT_EQ(element.init, described[port].defaultValue) << described[port].symbol;
-        EXPECT_EQ(instance.portValues[port], described[port].defaultValue) << described[port].symbol;
-        if (!toggle) {
-            EXPECT_EQ(element.min, described[port].minimum) << described[port].symbol;
-            EXPECT_EQ(element.max, described[port].maximum) << described[port].symbol;
+    DuskhavenMix mix;
+    LV2UI registry;
+    mix.describeControls(&registry);
+    const PortLayout layout = mixPorts();
+    ASSERT_EQ(layout.controls.size(), kControls);
+    uint32_t port = 0;
+    for (int32_t j = 0; j < registry.elementCount; ++j) {
+        const ControlElement& element = registry.elements[j];
+        if (!isPortKind(element.kind)) continue;
+        ASSERT_LT(port, kControls);
+        const DescribedPort& d = described[port];
+        EXPECT_EQ(element.init, d.defaultValue) << d.symbol;
+        EXPECT_EQ(layout.controls[port], d.defaultValue) << d.symbol;
+        if (!isToggleKind(element.kind)) {
+            EXPECT_EQ(element.min, d.minimum) << d.symbol;
+            EXPECT_EQ(element.max, d.maximum) << d.symbol;
         }
+        ++port;
     }
+    EXPECT_EQ(port, kControls);
     EXPECT_EQ(described[kEnabled].symbol, "Enabled");
     EXPECT_EQ(described[kEnabled].defaultValue, 1.0f);
 }
@@ -100,7 +108,7 @@ TEST_F(MixModule, EveryControlStartsAtTheDefaultItsDescriptionDeclares) {
 // Enabled connected at 0 before the first run: a bypassed plug-in from the
 // first sample, the input copied bit for bit.
 TEST_F(MixModule, EnabledAtZeroFromTheStartIsABypass) {
-    HostedInstance host{module.descriptor(), 48000, kBlock};
+    HostedInstance host{module.descriptor(), mixPorts(), 48000, kBlock};
     host.control(kEnabled) = 0;
     host.activate();
     for (uint32_t block = 0; block < 8; ++block) {
@@ -148,7 +156,7 @@ protected:
     // Two seconds of the test signal with the port at its base value but
     // for `value` in the second quarter.
     std::vector<float> render(float value) {
-        HostedInstance host{module.descriptor(), 48000, kBlock};
+        HostedInstance host{module.descriptor(), mixPorts(), 48000, kBlock};
         const BadValue& bad = GetParam();
         host.control(bad.port) = bad.base;
         host.activate();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/plugin/ScriptedPlugin.h"
+#include "tests/support/ScriptedInstance.h"
 
 namespace {
 
@@ -21,10 +21,8 @@ TEST_P(DifferingChannelCounts, SilenceEveryOutputWithoutReadingInputs) {
     EngineScript script;
     script.inputs = GetParam().inputs;
     script.outputs = GetParam().outputs;
-    HostedInstance host{scriptedDescriptor(script), 48000, 64};
-    for (int k = 0; k < script.inputs; ++k) {
-        host.descriptor().connect_port(host.handle(), static_cast<uint32_t>(k), nullptr);
-    }
+    ScriptedInstance host(script, 48000, 64);
+    for (int k = 0; k < script.inputs; ++k) host.connect(host.inputPort(k), nullptr);
     for (int k = 0; k < script.outputs; ++k) host.output(k).assign(64, 5.0f);
     host.run(48);
     for (int k = 0; k < script.outputs; ++k) {
@@ -33,7 +31,7 @@ TEST_P(DifferingChannelCounts, SilenceEveryOutputWithoutReadingInputs) {
         EXPECT_EQ(host.output(k)[48], 5.0f) << "nothing past the block";
     }
     host.run(0);  // a block length of 0 writes nothing either
-    EXPECT_EQ(scriptedEngine(host).processCalls, 0);
+    EXPECT_EQ(host.engine().processCalls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DifferingChannelCounts,
@@ -44,7 +42,7 @@ TEST(EqualChannelCounts, OfOneOrZeroPassThroughOrWriteNothing) {
         SCOPED_TRACE(channels);
         EngineScript script;
         script.inputs = script.outputs = channels;
-        HostedInstance host{scriptedDescriptor(script), 48000, 64};
+        ScriptedInstance host(script, 48000, 64);
         for (int k = 0; k < channels; ++k) {
             for (size_t j = 0; j < 64; ++j) host.input(k)[j] = static_cast<float>(k * 100 + static_cast<int>(j));
             host.output(k).assign(64, -1.0f);

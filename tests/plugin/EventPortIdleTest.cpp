@@ -6,13 +6,12 @@
 #include "tests/support/HostedInstance.h"
 #include "tests/support/StderrCapture.h"
 
-// The reverb binds no MIDI controller, so the event port is never read: a
-// sequence of foreign events prints nothing, and even a pointer into an
-// inaccessible page is safe.
+// The reverb binds no MIDI controller (its description declares no MIDI
+// input), so the event port is never read: a sequence of foreign events prints
+// nothing, and even a pointer into an inaccessible page is safe.
 TEST(EventPortWithoutBindings, IsNeverRead) {
     HostModule module;
     HostedInstance host{module.descriptor()};
-    ASSERT_TRUE(host.state().ccMap.empty());
     host.activate();
 
     AtomSequence foreign;

@@ -4,8 +4,9 @@
 #include <lv2/dynmanifest/dynmanifest.h>
 
 #include "registry/LV2UI.h"
-#include "tests/plugin/ScriptedPlugin.h"
+#include "tests/plugin/BuiltTables.h"
 #include "tests/support/FailingAllocation.h"
+#include "tests/support/ScriptedInstance.h"
 #include "tests/support/UridMap.h"
 
 // calloc and realloc are wrapped at link time (see FailingAllocation.h). What
@@ -128,12 +129,17 @@ TEST_P(TableMemoryFailure, OfReallocFailsOnGrowthAndSurvivesAShrink) {
             continue;
         }
         ASSERT_NE(handle, nullptr);
-        const PluginInstance& instance = *static_cast<PluginInstance*>(handle);
-        EXPECT_EQ(instance.registry->elementCount, growths);
-        EXPECT_EQ(instance.inputControlCount, inputs);
-        EXPECT_EQ(instance.outputControlCount, outputs);
-        expectConsistentTables(instance);
         d->cleanup(handle);
+        // The same calls, made by the layer's own functions, leave tables to look at.
+        engineScript() = script;
+        FailingCall fault(reallocFaults(), failing);
+        const BuiltTables instance;
+        ASSERT_TRUE(instance.built());
+        EXPECT_EQ(instance->registry->elementCount, growths);
+        EXPECT_EQ(instance->inputControlCount, inputs);
+        EXPECT_EQ(instance->outputControlCount, outputs);
+        expectConsistentTables(*instance);
+        EXPECT_EQ(reallocFaults().calls, calls) << "the call that failed was the same shrink";
     }
 }
 

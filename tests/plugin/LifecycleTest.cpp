@@ -1,36 +1,71 @@
+// Activation and deactivation as a host sees them: what comes out after an
+// activate is what a new instance gives, whatever came before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <vector>
 
-#include "engine/Duskhaven.h"
 #include "tests/support/HostModule.h"
 #include "tests/support/HostedInstance.h"
 
 namespace {
 
+constexpr uint32_t kBlock = 4096;
+
 class Lifecycle : public testing::Test {
 protected:
-    const Duskhaven& engine() { return *static_cast<const Duskhaven*>(host.state().engine); }
-    std::vector<float> portValues() { return std::vector<float>(host.state().portValues, host.state().portValues + 3); }
-    bool outputsSilent() {
-        return std::all_of(host.output(0).begin(), host.output(0).end(), [](float v) { return v == 0.0f; }) &&
-               std::all_of(host.output(1).begin(), host.output(1).end(), [](float v) { return v == 0.0f; });
+    static bool silent(HostedInstance& h) {
+        return std::all_of(h.output(0).begin(), h.output(0).end(), [](float v) { return v == 0.0f; }) &&
+               std::all_of(h.output(1).begin(), h.output(1).end(), [](float v) { return v == 0.0f; });
     }
-    void feedImpulse() {
-        std::fill(host.input(0).begin(), host.input(0).end(), 0.0f);
-        std::fill(host.input(1).begin(), host.input(1).end(), 0.0f);
-        host.input(0)[0] = host.input(1)[0] = 1.0f;
-        host.run(256);
+    static void feedImpulse(HostedInstance& h) {
+        feedSilence(h);
+        h.input(0)[0] = h.input(1)[0] = 1.0f;
+        h.run(kBlock);
     }
-    void feedSilence() {
-        std::fill(host.input(0).begin(), host.input(0).end(), 0.0f);
-        std::fill(host.input(1).begin(), host.input(1).end(), 0.0f);
-        host.run(256);
+    static void feedSilence(HostedInstance& h) {
+        std::fill(h.input(0).begin(), h.input(0).end(), 0.0f);
+        std::fill(h.input(1).begin(), h.input(1).end(), 0.0f);
+        h.run(kBlock);
+    }
+    // Blocks of noise, long enough for every control to shape the output.
+    static std::vector<float> noiseResponse(HostedInstance& h) {
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> fullScale(-1.0f, 1.0f);
+        std::vector<float> response;
+        for (int block = 0; block < 3; ++block) {
+            for (int c = 0; c < 2; ++c) std::generate(h.input(c).begin(), h.input(c).end(), [&] { return fullScale(random); });
+            h.run(kBlock);
+            for (int c = 0; c < 2; ++c) response.insert(response.end(), h.output(c).begin(), h.output(c).end());
+        }
+        return response;
+    }
+    // The same bits as a new active instance with the given control ports.
+    testing::AssertionResult soundsNew(HostedInstance& h, std::vector<float> controls = {0.81f, 0.8f, 0.81f}) {
+        HostedInstance fresh{module.descriptor(), 48000, kBlock};
+        fresh.activate();
+        for (uint32_t p = 0; p < 3; ++p) fresh.control(p) = controls[p];
+        const std::vector<float> expected = noiseResponse(fresh);
+        const std::vector<float> actual = noiseResponse(h);
+        if (std::memcmp(actual.data(), expected.data(), expected.size() * sizeof(float)) == 0) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "differs from a new instance";
+    }
+    // Inactive: the input comes out unchanged.
+    static testing::AssertionResult passesThrough(HostedInstance& h) {
+        for (int c = 0; c < 2; ++c) {
+            for (uint32_t j = 0; j < kBlock; ++j) h.input(c)[j] = static_cast<float>(j % 97) * 0.01f - 0.4f * static_cast<float>(c);
+        }
+        h.run(kBlock);
+        if (h.output(0) == h.input(0) && h.output(1) == h.input(1)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the output is not the input";
     }
 
     HostModule module;
-    HostedInstance host{module.descriptor()};
+    HostedInstance host{module.descriptor(), 48000, kBlock};
 };
 
 }  // namespace
@@ -38,56 +73,58 @@ protected:
 // The tail left in the delay lines by one active period must not leak into the next.
 TEST_F(Lifecycle, ReactivationClearsTheTail) {
     host.activate();
-    feedImpulse();
-    feedSilence();
-    ASSERT_FALSE(outputsSilent()) << "the impulse rings on without reactivation";
+    feedImpulse(host);
+    feedSilence(host);
+    ASSERT_FALSE(silent(host)) << "the impulse rings on without reactivation";
 
     host.activate();
-    feedImpulse();
+    feedImpulse(host);
     host.deactivate();
     host.activate();
-    feedSilence();
-    EXPECT_TRUE(outputsSilent());
-    EXPECT_EQ(engine().writeIndex, 256u);
+    feedSilence(host);
+    EXPECT_TRUE(silent(host));
+    feedImpulse(host);
+    host.activate();
+    EXPECT_TRUE(soundsNew(host)) << "activate leaves nothing of the impulse or of the smoothing";
 }
 
+// Activation resets both the engine's controls and the plug-in's cache of the
+// ports: with the ports back at their defaults nothing is taken and the engine
+// runs on its own defaults; with the ports left where they were, they differ
+// from the cache again and the next block takes them.
 TEST_F(Lifecycle, ActivationResetsTheCacheAndTheEngineControls) {
-    host.activate();
-    host.control(0) = 0.3f;
-    host.control(1) = 2.0f;
-    host.control(2) = 0.5f;
-    feedSilence();
-    ASSERT_EQ(portValues(), (std::vector<float>{0.3f, 2.0f, 0.5f}));
-    host.deactivate();
-    host.activate();
-    EXPECT_EQ(portValues(), (std::vector<float>{0.81f, 0.8f, 0.81f}));
-    EXPECT_EQ(engine().decay, 0.81f);
-    EXPECT_EQ(engine().roomSize, 0.8f);
-    EXPECT_EQ(engine().tailLevel, 0.81f);
-    EXPECT_EQ(host.control(0), 0.3f) << "the host's buffer is not touched";
-
-    // The host's values differ from the cache again, so the next block takes them.
-    feedSilence();
-    EXPECT_EQ(engine().decay, 0.3f);
-    EXPECT_EQ(engine().roomSize, 2.0f);
-    EXPECT_EQ(engine().tailLevel, 0.5f);
+    const std::vector<float> moved = {0.3f, 2.0f, 0.5f};
+    for (bool portsBack : {true, false}) {
+        SCOPED_TRACE(portsBack ? "ports back at their defaults" : "ports left moved");
+        HostedInstance subject{module.descriptor(), 48000, kBlock};
+        subject.activate();
+        for (uint32_t p = 0; p < 3; ++p) subject.control(p) = moved[p];
+        feedImpulse(subject);
+        subject.deactivate();
+        subject.activate();
+        EXPECT_EQ(subject.control(0), 0.3f) << "the host's buffer is not touched";
+        if (portsBack) {
+            for (uint32_t p = 0; p < 3; ++p) subject.control(p) = std::vector<float>{0.81f, 0.8f, 0.81f}[p];
+            EXPECT_TRUE(soundsNew(subject));
+        } else {
+            EXPECT_TRUE(soundsNew(subject, moved));
+        }
+    }
 }
 
 TEST_F(Lifecycle, DeactivateWithoutActivateChangesNothing) {
     host.deactivate();
-    EXPECT_FALSE(host.state().active);
-    EXPECT_EQ(portValues(), (std::vector<float>{0.81f, 0.8f, 0.81f}));
-    EXPECT_EQ(engine().writeIndex, 0u);
+    EXPECT_TRUE(passesThrough(host));
+    host.activate();
+    EXPECT_TRUE(soundsNew(host));
 }
 
-TEST_F(Lifecycle, DeactivateKeepsTheEngineStateAndTheCache) {
+TEST_F(Lifecycle, DeactivateStopsTheProcessing) {
     host.activate();
     host.control(0) = 0.4f;
-    feedImpulse();
+    feedImpulse(host);
     host.deactivate();
-    EXPECT_FALSE(host.state().active);
-    EXPECT_EQ(engine().writeIndex, 256u);
-    EXPECT_EQ(portValues()[0], 0.4f);
+    EXPECT_TRUE(passesThrough(host));
 }
 
 // A whole life, released by the fixture's cleanup: the sanitizer build's leak
@@ -95,11 +132,11 @@ TEST_F(Lifecycle, DeactivateKeepsTheEngineStateAndTheCache) {
 TEST_F(Lifecycle, FullLifeEndsInCleanup) {
     host.run(64);
     host.activate();
-    feedImpulse();
+    feedImpulse(host);
     host.deactivate();
     host.activate();
     host.activate();
-    feedSilence();
+    feedSilence(host);
     host.deactivate();
-    EXPECT_FALSE(host.state().active);
+    EXPECT_TRUE(passesThrough(host));
 }

@@ -3,7 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "tests/plugin/ScriptedPlugin.h"
+#include "tests/plugin/BuiltTables.h"
+#include "tests/support/ScriptedEngine.h"
 
 namespace {
 
@@ -50,10 +51,11 @@ const BindingCase kBindingCases[] = {
 class MidiBinding : public testing::TestWithParam<BindingCase> {};
 
 TEST_P(MidiBinding, FillsTheControllerMap) {
-    EngineScript script;
-    script.controls = GetParam().controls;
-    HostedInstance host{scriptedDescriptor(script)};
-    EXPECT_EQ(host.state().ccMap, GetParam().expected);
+    engineScript() = EngineScript{};
+    engineScript().controls = GetParam().controls;
+    const BuiltTables instance;
+    ASSERT_TRUE(instance.built());
+    EXPECT_EQ(instance->ccMap, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Metadata, MidiBinding, testing::ValuesIn(kBindingCases),

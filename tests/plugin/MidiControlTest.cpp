@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -85,18 +84,16 @@ TEST_P(ControllerValue, SetsTheBoundControl) {
 
 INSTANTIATE_TEST_SUITE_P(Messages, ControllerValue, testing::ValuesIn(kControllerCases));
 
-TEST_F(MidiControlled, BindsEveryInputControlAndNoMeter) {
-    EXPECT_EQ(host.state().ccMap, (std::map<uint8_t, int32_t>{{7, 0}, {20, 1}, {21, 2}, {135, 2}, {22, 3}}));
-}
-
 // The controller writes the engine's variable only: the cache and the host's
-// port stay as they were.
+// port stay as they were, so the port, still equal to the cache, is not taken
+// again in the next block.
 TEST_F(MidiControlled, LeavesThePortAndItsCacheAlone) {
     const AtomSequence sequence = controlChange(0xB0, 7, 127);
     runWith(sequence.get());
     EXPECT_EQ(zone(kLevel), 6.0f);
     EXPECT_EQ(host.control(0), 1.0f);
-    EXPECT_EQ(host.state().portValues[0], 1.0f);
+    runWith(nullptr);
+    EXPECT_EQ(zone(kLevel), 6.0f) << "the cache took the controller's value";
 }
 
 TEST_F(MidiControlled, AppliesEvenInABlockOfLengthZero) {
@@ -153,10 +150,9 @@ TEST_F(MidiControlled, InfinitePortBetweenTwoEqualValuesLeavesTheMidiValue) {
         host.control(0) = infinity;
         runWith(nullptr);
         EXPECT_EQ(zone(kLevel), 6.0f);
-        EXPECT_EQ(host.state().portValues[0], old);
         host.control(0) = old;
         runWith(nullptr);
-        EXPECT_EQ(zone(kLevel), 6.0f);
+        EXPECT_EQ(zone(kLevel), 6.0f) << "the cache took the infinity";
         host.control(0) = old + 1.0f;  // a real change still wins over the MIDI value
         runWith(nullptr);
         EXPECT_EQ(zone(kLevel), old + 1.0f);
@@ -213,6 +209,9 @@ TEST_F(MidiControlled, IsNotReadWhileInactiveOrUnconnected) {
     sequence.event(9999, {});
     sequence.event(midi, {0xB0, 7, 127});
     StderrCapture err;
+    markControls();
+    host.run(16);  // the event port of a new instance is unconnected
+    EXPECT_EQ(zone(kLevel), kUntouched);
     host.deactivate();
     runWith(sequence.get());
     host.activate();

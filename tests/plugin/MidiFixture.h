@@ -4,8 +4,8 @@
 
 #include <lv2/midi/midi.h>
 
-#include "tests/plugin/ScriptedPlugin.h"
 #include "tests/support/AtomSequence.h"
+#include "tests/support/ScriptedInstance.h"
 
 // An active instance of the scripted engine with one control of each input
 // role bound to MIDI controllers, and a meter that must never be bound.
@@ -36,7 +36,7 @@ protected:
 
     MidiControlled() { host.activate(); }
 
-    float& zone(size_t control) { return scriptedEngine(host).zone(control); }
+    float& zone(size_t control) { return host.engine().zone(control); }
     // Marks every bound control so that any write shows.
     void markControls() {
         for (size_t control : {kLevel, kSwitch, kUnit, kOther}) zone(control) = kUntouched;
@@ -51,6 +51,6 @@ protected:
         return sequence;
     }
 
-    HostedInstance host{scriptedDescriptor(script())};
+    ScriptedInstance host{script()};
     const LV2_URID midi = host.map().map(LV2_MIDI__MidiEvent);
 };

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/plugin/ScriptedPlugin.h"
+#include "tests/support/ScriptedInstance.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ protected:
     }
     OutputControls() { host.activate(); }
 
-    HostedInstance host{scriptedDescriptor(script()), 48000, 64};
+    ScriptedInstance host{script(), 48000, 64};
 };
 
 }  // namespace
@@ -28,7 +28,6 @@ TEST_F(OutputControls, AreCopiedToTheirPortsEveryBlock) {
     host.control(1) = 9.0f;  // the host's write does not survive the next block
     host.run(64);
     EXPECT_EQ(host.control(1), 0.75f);
-    EXPECT_EQ(host.state().portValues[1], 0.0f) << "the cache of an output stays 0";
 }
 
 // Block length 0 still runs every step, process included with a count of 0.
@@ -36,11 +35,10 @@ TEST_F(OutputControls, BlockLengthZeroStillProcessesAndCopies) {
     host.control(0) = 0.25f;
     host.control(1) = 9.0f;
     host.run(0);
-    const ScriptedEngine& engine = scriptedEngine(host);
-    EXPECT_EQ(engine.processCalls, 1);
-    EXPECT_EQ(engine.lastCount, 0);
+    EXPECT_EQ(host.engine().processCalls, 1);
+    EXPECT_EQ(host.engine().lastCount, 0);
     EXPECT_EQ(host.control(1), 0.0f);
-    EXPECT_EQ(scriptedEngine(host).zone(0), 0.25f);
+    EXPECT_EQ(host.engine().zone(0), 0.25f);
 }
 
 TEST_F(OutputControls, AreNotWrittenWhileInactive) {
@@ -49,5 +47,5 @@ TEST_F(OutputControls, AreNotWrittenWhileInactive) {
     host.input(0)[0] = 0.5f;
     host.run(64);
     EXPECT_EQ(host.control(1), 9.0f);
-    EXPECT_EQ(scriptedEngine(host).processCalls, 0);
+    EXPECT_EQ(host.engine().processCalls, 0);
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Duskhaven.h"
 #include "tests/support/HostModule.h"
 #include "tests/support/HostedInstance.h"
 
@@ -18,13 +17,13 @@ std::vector<float> ramp(size_t size, float start) {
     return values;
 }
 
-// An inactive instance: the engine is never called.
+// An inactive instance copies its inputs; that its engine is not called is
+// seen with the scripted engine (InactiveEngineTest.cpp).
 class InactivePassThrough : public testing::Test {
 protected:
-    uint32_t inputPort(int channel) { return 3u + static_cast<uint32_t>(channel); }
-    uint32_t outputPort(int channel) { return 5u + static_cast<uint32_t>(channel); }
-    void connect(uint32_t port, float* data) { host.descriptor().connect_port(host.handle(), port, data); }
-    const Duskhaven& engine() { return *static_cast<const Duskhaven*>(host.state().engine); }
+    uint32_t inputPort(int channel) { return host.inputPort(channel); }
+    uint32_t outputPort(int channel) { return host.outputPort(channel); }
+    void connect(uint32_t port, float* data) { host.connect(port, data); }
 
     HostModule module;
     HostedInstance host{module.descriptor()};
@@ -43,7 +42,6 @@ TEST_F(InactivePassThrough, CopiesEachChannelBitForBit) {
         EXPECT_EQ(std::memcmp(host.output(channel).data(), host.input(channel).data(), kBlock * sizeof(float)), 0);
         EXPECT_EQ(host.output(channel)[kBlock], 0.0f) << "nothing past the block";
     }
-    EXPECT_EQ(engine().writeIndex, 0u);
 }
 
 TEST_F(InactivePassThrough, InPlaceLeavesTheAudioUnchanged) {
@@ -92,5 +90,4 @@ TEST_F(InactivePassThrough, AfterDeactivateTheEngineRestsAgain) {
     connect(inputPort(0), host.input(0).data());
     host.run(kBlock);
     EXPECT_EQ(std::memcmp(host.output(0).data(), host.input(0).data(), kBlock * sizeof(float)), 0);
-    EXPECT_EQ(engine().writeIndex, kBlock);
 }

@@ -6,3 +6,5 @@ const LV2_Descriptor* realTimeDescriptor() {
     static const HostModule module{DUSKHAVEN_MIX_MODULE_PATH};
     return module.descriptor();
 }
+
+PortLayout realTimePorts() { return mixPorts(); }

@@ -5,3 +5,5 @@ const LV2_Descriptor* realTimeDescriptor() {
     static const HostModule module;
     return module.descriptor();
 }
+
+PortLayout realTimePorts() { return reverbPorts(); }

@@ -38,7 +38,7 @@ TEST(AllocatorSpy, SeesThePlugInsTables) {
 }
 
 TEST(RealTime, RunNeitherAllocatesNorLocks) {
-    HostedInstance host{realTimeDescriptor(), 48000, kRealTimeCapacity};
+    HostedInstance host{realTimeDescriptor(), realTimePorts(), 48000, kRealTimeCapacity};
     const AtomSequence events = realTimeEvents(host.map().map(LV2_MIDI__MidiEvent));
     host.connectEvents(events.get());
     host.activate();

@@ -11,8 +11,10 @@
 constexpr uint32_t kRealTimeCapacity = 256;
 
 // The plug-in under watch: the built module, or the plug-in around the
-// scripted engine with MIDI-bound controls (one per test executable).
+// scripted engine with MIDI-bound controls (one per test executable), and the
+// ports its description declares.
 const LV2_Descriptor* realTimeDescriptor();
+PortLayout realTimePorts();
 
 // Control Changes for the bound controllers and messages the walk skips.
 AtomSequence realTimeEvents(LV2_URID midi);

@@ -1,29 +1,26 @@
 #include "tests/support/HostedInstance.h"
 
 #include <stdexcept>
+#include <utility>
 
-#include "engine/dsp.h"
-#include "registry/LV2UI.h"
+PortLayout reverbPorts() { return PortLayout{{0.81f, 0.8f, 0.81f}, 2, 2}; }
+PortLayout mixPorts() { return PortLayout{{2.5f, 80.0f, 10.0f, 70.0f, 30.0f, 0.0f, -12.0f, 0.0f, 1.0f}, 2, 2}; }
 
 HostedInstance::HostedInstance(const LV2_Descriptor* descriptor, double sampleRate, uint32_t capacity)
-    : descriptor_(descriptor), handle_(descriptor->instantiate(descriptor, sampleRate, "", map_.features())) {
+    : HostedInstance(descriptor, reverbPorts(), sampleRate, capacity) {}
+
+HostedInstance::HostedInstance(const LV2_Descriptor* descriptor, PortLayout ports, double sampleRate,
+                               uint32_t capacity)
+    : descriptor_(descriptor),
+      handle_(descriptor->instantiate(descriptor, sampleRate, "", map_.features())),
+      controls_(std::move(ports.controls)),
+      inputs_(static_cast<size_t>(ports.inputs), std::vector<float>(capacity)),
+      outputs_(static_cast<size_t>(ports.outputs), std::vector<float>(capacity)) {
     if (handle_ == nullptr) throw std::runtime_error("instantiate failed");
-    const PluginInstance& instance = state();
-    const LV2UI& registry = *instance.registry;
-    controls_.resize(static_cast<size_t>(registry.portCount));
-    inputs_.assign(static_cast<size_t>(instance.engine->inputChannels()), std::vector<float>(capacity));
-    outputs_.assign(static_cast<size_t>(instance.engine->outputChannels()), std::vector<float>(capacity));
     uint32_t port = 0;
-    for (float& value : controls_) {
-        value = registry.elements[instance.portElements[port]].init;
-        descriptor_->connect_port(handle_, port++, &value);
-    }
-    for (auto& buffer : inputs_) descriptor_->connect_port(handle_, port++, buffer.data());
-    for (auto& buffer : outputs_) descriptor_->connect_port(handle_, port++, buffer.data());
+    for (float& value : controls_) connect(port++, &value);
+    for (auto& buffer : inputs_) connect(port++, buffer.data());
+    for (auto& buffer : outputs_) connect(port++, buffer.data());
 }
 
 HostedInstance::~HostedInstance() { descriptor_->cleanup(handle_); }
-
-uint32_t HostedInstance::eventPort() const {
-    return static_cast<uint32_t>(controls_.size() + inputs_.size() + outputs_.size());
-}

@@ -9,7 +9,19 @@ EngineScript& engineScript() {
     return script;
 }
 
-ScriptedEngine::ScriptedEngine(EngineScript script) : script_(std::move(script)), zones_(script_.controls.size()) {}
+namespace {
+ScriptedEngine* lastBuilt = nullptr;
+}
+
+ScriptedEngine* lastBuiltEngine() { return lastBuilt; }
+
+ScriptedEngine::ScriptedEngine(EngineScript script) : script_(std::move(script)), zones_(script_.controls.size()) {
+    lastBuilt = this;
+}
+
+ScriptedEngine::~ScriptedEngine() {
+    if (lastBuilt == this) lastBuilt = nullptr;
+}
 
 void ScriptedEngine::describeControls(UI* builder) {
     for (size_t i = 0; i < script_.controls.size(); ++i) {

@@ -28,11 +28,20 @@ struct EngineScript {
 // The script that the next createEngine() call builds from.
 EngineScript& engineScript();
 
+class ScriptedEngine;
+// The scripted engine constructed last, while it lives; null before the first
+// and once it is destroyed. A test reaches the engine behind the instance it
+// has just created here, never through the instance's handle.
+ScriptedEngine* lastBuiltEngine();
+
 // Processing: each output channel k copies input channel k (silence where no
 // such input exists); each meter reads the block's peak of input channel 0.
 class ScriptedEngine final : public dsp {
 public:
     explicit ScriptedEngine(EngineScript script);
+    ~ScriptedEngine() override;
+    ScriptedEngine(const ScriptedEngine&) = delete;
+    ScriptedEngine& operator=(const ScriptedEngine&) = delete;
 
     int inputChannels() override { return script_.inputs; }
     int outputChannels() override { return script_.outputs; }

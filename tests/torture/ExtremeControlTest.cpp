@@ -1,18 +1,19 @@
-// Control values far outside the declared ranges, and non-finite ones, written
-// through the control ports (as a careless host would) and straight into the
-// engine's control variables (past the port filter, which drops what is not
-// finite). Every delay must stay inside its ring and every output sample
-// inside [-1, 1], also across the 32-bit wrap of the write position.
+// Control values far outside the declared ranges, and non-finite ones,
+// written through the control ports of the built module (as a careless host
+// would), and straight into the engine's control variables past the port
+// filter, which drops what is not finite. Every delay must stay inside its
+// ring and every output sample inside [-1, 1], also across the 32-bit wrap of
+// the write position.
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <ostream>
 #include <random>
-#include <string>
+#include <vector>
 
+#include "tests/support/ReverbMirror.h"
 #include "tests/torture/ReverbPair.h"
 
 namespace {
@@ -55,50 +56,67 @@ const Comb kCombs[] = {{301, 4096},  {1025, 16384}, {1723, 32768}, {2913, 32768}
     return ::testing::AssertionSuccess();
 }
 
-enum class Route { Port, Zone };
+// Full-scale noise drawn from `random`.
+Stereo noise(size_t length, std::mt19937& random) {
+    Stereo signal{std::vector<float>(length), std::vector<float>(length)};
+    std::uniform_real_distribution<float> fullScale(-1.0f, 1.0f);
+    for (size_t i = 0; i < length; ++i) signal.left[i] = fullScale(random), signal.right[i] = fullScale(random);
+    return signal;
+}
 
-void PrintTo(Route route, std::ostream* os) { *os << (route == Route::Port ? "Port" : "Zone"); }
+constexpr int kDecay = 0, kRoomSize = 1, kTailLevel = 2;
+const std::vector<std::vector<int>> kTargets = {{kDecay}, {kRoomSize}, {kTailLevel}, {kDecay, kRoomSize, kTailLevel}};
+constexpr uint32_t kNearTheWrap = 0xFFFFF000u;
 
-class ExtremeControls : public ::testing::TestWithParam<Route> {
-protected:
-    void set(int control, float value) {
-        reverb.forEach([&](HostedReverb& r) { (GetParam() == Route::Port ? r.port(control) : r.zone(control)) = value; });
-    }
-
-    Stereo noise(size_t length) {
-        Stereo signal{std::vector<float>(length), std::vector<float>(length)};
-        std::uniform_real_distribution<float> fullScale(-1.0f, 1.0f);
-        for (size_t i = 0; i < length; ++i) signal.left[i] = fullScale(random), signal.right[i] = fullScale(random);
-        return signal;
-    }
-
-    ReverbPair reverb;
+// Every value on each set of controls: sample by sample while the smoothing
+// reacts, then a longer stretch. `set` writes a value, `run` feeds a signal and
+// judges it, `engine` is what holds the rings.
+template <typename Set, typename Run>
+void driveEveryValue(Set set, Run run, Duskhaven& engine) {
     std::mt19937 random{11};
-};
-
-TEST_P(ExtremeControls, KeepDelaysInsideRingsAndOutputInRange) {
-    reverb.forEach([](HostedReverb& r) { r.engine().writeIndex = 0xFFFFF000u; });
-    const std::vector<std::vector<int>> targets = {{HostedReverb::kDecay}, {HostedReverb::kRoomSize},
-                                                   {HostedReverb::kTailLevel},
-                                                   {HostedReverb::kDecay, HostedReverb::kRoomSize, HostedReverb::kTailLevel}};
     for (const float value : kValues) {
-        for (const std::vector<int>& controls : targets) {
+        for (const std::vector<int>& controls : kTargets) {
             SCOPED_TRACE(::testing::Message() << "value " << value << ", " << controls.size() << " control(s) from "
                                               << controls[0]);
             for (int control : controls) set(control, value);
-            // Sample by sample while the smoothing reacts, then a longer stretch.
             for (int i = 0; i < 48; ++i) {
-                ASSERT_TRUE(reverb.run(noise(1)));
-                reverb.forEach([](HostedReverb& r) { ASSERT_TRUE(delaysInsideRings(r.engine())); });
+                ASSERT_TRUE(run(noise(1, random)));
+                ASSERT_TRUE(delaysInsideRings(engine));
             }
-            ASSERT_TRUE(reverb.run(noise(6000)));
-            reverb.forEach([](HostedReverb& r) { ASSERT_TRUE(delaysInsideRings(r.engine())); });
+            ASSERT_TRUE(run(noise(6000, random)));
+            ASSERT_TRUE(delaysInsideRings(engine));
         }
     }
-    reverb.forEach([](HostedReverb& r) { EXPECT_LT(r.engine().writeIndex, 0xFFFFF000u) << "the write position wrapped"; });
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, ExtremeControls, ::testing::Values(Route::Port, Route::Zone),
-                         [](const auto& info) { return std::string(info.param == Route::Port ? "Port" : "Zone"); });
+// Through the ports of the module, in place and into separate buffers. The
+// mirror starts its write position just short of the wrap, the module's at 0:
+// the same output bits show that the wrap changes nothing.
+TEST(ExtremeControls, ThroughThePortsKeepDelaysInsideRingsAndOutputInRange) {
+    ReverbPair reverb;
+    reverb.mirror().engine().writeIndex = kNearTheWrap;
+    driveEveryValue([&](int control, float value) { reverb.setPort(control, value); },
+                    [&](const Stereo& signal) { return reverb.run(signal); }, reverb.mirror().engine());
+    EXPECT_LT(reverb.mirror().engine().writeIndex, kNearTheWrap) << "the write position wrapped";
+}
+
+// Past the port filter, into the engine's own control variables.
+TEST(ExtremeControls, InTheEngineKeepDelaysInsideRingsAndOutputInRange) {
+    ReverbMirror mirror;
+    mirror.engine().writeIndex = kNearTheWrap;
+    const auto runClean = [&](const Stereo& signal) -> ::testing::AssertionResult {
+        const uint32_t length = static_cast<uint32_t>(signal.left.size());
+        Stereo out{std::vector<float>(length), std::vector<float>(length)};
+        mirror.run(signal.left.data(), signal.right.data(), length, out.left.data(), out.right.data());
+        for (uint32_t i = 0; i < length; ++i) {
+            if (!isCleanSample(out.left[i]) || !isCleanSample(out.right[i])) {
+                return ::testing::AssertionFailure() << "sample " << i << ": " << out.left[i] << ", " << out.right[i];
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    driveEveryValue([&](int control, float value) { mirror.control(control) = value; }, runClean, mirror.engine());
+    EXPECT_LT(mirror.engine().writeIndex, kNearTheWrap) << "the write position wrapped";
+}
 
 }  // namespace

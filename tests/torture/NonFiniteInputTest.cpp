@@ -57,9 +57,9 @@ TEST_P(NonFiniteInput, EntersAsSilenceAndNeverLatches) {
     Stereo output;
     ASSERT_TRUE(reverb.run(dirty, &output));
 
-    HostedReverb reference(false);
-    Stereo expected{std::vector<float>(kLength), std::vector<float>(kLength)};
-    reference.run(clean.left.data(), clean.right.data(), kLength, expected.left.data(), expected.right.data());
+    ReverbPair reference;
+    Stereo expected;
+    ASSERT_TRUE(reference.run(clean, &expected));
     ASSERT_EQ(0, std::memcmp(output.left.data(), expected.left.data(), kLength * sizeof(float)));
     ASSERT_EQ(0, std::memcmp(output.right.data(), expected.right.data(), kLength * sizeof(float)));
 

@@ -1,0 +1,126 @@
+// Duskhaven Mix's output over a long, varied programme, reduced to a digest
+// of its bits that was taken once and is kept here: any change to the Mix's
+// arithmetic, however it is organised, must leave every output bit alone.
+// The programme moves every control (ramps, jumps, mid-glide changes), goes
+// through every preset, both toggles and Diffusion into and out of 0, at a
+// low and a high rate, in blocks of changing length, processed in place.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/MixPresets.h"
+#include "tests/mix/MixHarness.h"
+
+namespace {
+
+class GoldenDigest : public FlushToZero {};
+
+// FNV-1a, 64 bits, over every sample's bits, left and right interleaved.
+class Digest {
+public:
+    void add(float sample) {
+        uint32_t bits;
+        std::memcpy(&bits, &sample, sizeof bits);
+        for (int byte = 0; byte < 4; ++byte) {
+            value ^= (bits >> (8 * byte)) & 0xffu;
+            value *= 0x100000001b3u;
+        }
+    }
+    uint64_t value = 0xcbf29ce484222325u;
+};
+
+// Noise bursts over a sine pair, with stretches of silence for the tails.
+Stereo programme(size_t frames, int rate) {
+    Stereo signal = sine(frames, 220, rate, 0.2f);
+    uint32_t state = 5;
+    for (size_t i = 0; i < frames; ++i) {
+        const size_t phase = i % static_cast<size_t>(rate);
+        if (phase > static_cast<size_t>(rate) * 3 / 5) {
+            signal.left[i] = signal.right[i] = 0;
+        } else if (phase < static_cast<size_t>(rate) / 20) {
+            state = state * 1664525u + 1013904223u;
+            signal.left[i] += static_cast<float>(static_cast<int32_t>(state)) * 0x1p-33f;
+            state = state * 1664525u + 1013904223u;
+            signal.right[i] -= static_cast<float>(static_cast<int32_t>(state)) * 0x1p-34f;
+        }
+    }
+    return signal;
+}
+
+// Every preset in turn, each followed by changes to everything else, then a
+// ramp over Size and Decay time that keeps the engine's delays moving.
+std::vector<ControlChange> automation(int rate) {
+    std::vector<ControlChange> changes;
+    size_t at = 700;
+    const auto second = static_cast<size_t>(rate);
+    int turn = 0;
+    for (const MixPreset& preset : kMixPresets) {
+        changes.push_back({at,
+                           {{&DuskhavenMix::decayTime, preset.decayTime},
+                            {&DuskhavenMix::size, preset.size},
+                            {&DuskhavenMix::preDelayMs, preset.preDelay},
+                            {&DuskhavenMix::diffusionPercent, preset.diffusion},
+                            {&DuskhavenMix::crossFeedPercent, preset.crossFeed}}});
+        const float level = static_cast<float>(turn % 3);
+        changes.push_back(
+            {at + second / 7, {{&DuskhavenMix::dryDb, -6 * level}, {&DuskhavenMix::wetDb, 2 - 4 * level}}});
+        changes.push_back({at + second / 7 + 311, {{&DuskhavenMix::diffusionPercent, turn % 2 ? 0.0f : 100.0f}}});
+        changes.push_back({at + second / 4, {{&DuskhavenMix::freeze, turn % 3 == 1 ? 1.0f : 0.0f},
+                                             {&DuskhavenMix::crossFeedPercent, 100 - preset.crossFeed}}});
+        changes.push_back({at + second / 3, {{&DuskhavenMix::enabled, turn % 4 == 2 ? 0.0f : 1.0f},
+                                             {&DuskhavenMix::preDelayMs, preset.preDelay + 40}}});
+        changes.push_back({at + second / 3 + 257, {{&DuskhavenMix::preDelayMs, preset.preDelay + 3}}});
+        at += second / 2 + 129;
+        ++turn;
+    }
+    changes.push_back({at, {{&DuskhavenMix::enabled, 1}, {&DuskhavenMix::freeze, 0}, {&DuskhavenMix::dryDb, -60},
+                            {&DuskhavenMix::wetDb, 0}, {&DuskhavenMix::diffusionPercent, 70}}});
+    for (int step = 0; step < 60; ++step) {
+        at += 397;
+        changes.push_back({at, {{&DuskhavenMix::size, 20 + 5.0f * step}, {&DuskhavenMix::decayTime, 0.3f + step},
+                                {&DuskhavenMix::diffusionPercent, 100 - 1.5f * step}}});
+    }
+    return changes;
+}
+
+uint64_t digestOf(int rate) {
+    const std::vector<ControlChange> changes = automation(rate);
+    const size_t frames = changes.back().frame + static_cast<size_t>(rate);
+    Stereo signal = programme(frames, rate);
+    auto mix = preparedMix(rate);
+    const size_t lengths[] = {1, 64, 173, 256, 1000, 31};
+    size_t next = 0;
+    for (size_t done = 0, turn = 0; done < frames; ++turn) {
+        while (next < changes.size() && changes[next].frame <= done) {
+            for (const Setting& s : changes[next].settings) (*mix).*s.control = s.value;
+            ++next;
+        }
+        size_t end = std::min(frames, done + lengths[turn % std::size(lengths)]);
+        if (next < changes.size()) end = std::min(end, changes[next].frame);
+        float* io[2] = {signal.left.data() + done, signal.right.data() + done};
+        mix->process(static_cast<int>(end - done), io, io);
+        done = end;
+    }
+    Digest digest;
+    for (size_t i = 0; i < frames; ++i) {
+        digest.add(signal.left[i]);
+        digest.add(signal.right[i]);
+    }
+    return digest.value;
+}
+
+TEST_F(GoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
+    const struct {
+        int rate;
+        uint64_t digest;
+    } kCases[] = {{44100, 0x7b5349ef2eee4025u}, {96000, 0xc0ec60cb606b8d9bu}};
+    for (const auto& c : kCases) {
+        const uint64_t digest = digestOf(c.rate);
+        EXPECT_EQ(digest, c.digest) << "at " << c.rate << " Hz the digest is 0x" << std::hex << digest;
+    }
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
 #include "registry/LV2UI.h"
+#include "registry/ToggleDefault.h"
 
 namespace {
 
@@ -154,27 +155,6 @@ void writeTurtleString(FILE* out, const char* text) {
     }
 }
 
-// The toggle default that a "default" value names, or null for any value
-// but "0" and "1".
-const char* toggleDefaultText(const char* value) {
-    if (std::strcmp(value, "0") == 0) return kToggleOff;
-    if (std::strcmp(value, "1") == 0) return kToggleOn;
-    return nullptr;
-}
-
-// A toggle's builder call carries no default: it is 0 unless a "default" pair
-// names one, and the last pair that does counts. The other values are
-// reported where the metadata lines are written.
-const char* toggleDefault(const MetaList* meta) {
-    const char* text = kToggleOff;
-    if (meta == nullptr) return text;
-    for (const MetaPair& pair : *meta) {
-        if (std::strcmp(pair.key, "default") != 0) continue;
-        if (const char* named = toggleDefaultText(pair.value)) text = named;
-    }
-    return text;
-}
-
 bool writePortProperty(FILE* out, const char* key, const char* value) {
     if (std::strcmp(value, "integer") == 0) {
         std::fputs("\tlv2:portProperty lv2:integer ;\n", out);
@@ -215,7 +195,8 @@ bool writeMetadata(FILE* out, const MetaList& meta, bool toggle, bool& needsMidi
             }
         } else if (std::strcmp(pair.key, "default") == 0) {
             // A valid one is already in the toggle's template.
-            if (!toggle || toggleDefaultText(pair.value) == nullptr) reportBadProperty(pair.key, pair.value);
+            float value = 0;
+            if (!toggle || !toggleDefaultValue(pair.value, value)) reportBadProperty(pair.key, pair.value);
         } else if (std::strcmp(pair.key, "lv2") == 0) {
             if (!writePortProperty(out, pair.key, pair.value)) return false;
         }
@@ -232,7 +213,7 @@ bool writeControlPort(FILE* out, const LV2UI& registry, int32_t elementIndex, in
     const MetaList* meta = registry.metaOf(elementIndex);
     const bool toggle = isToggleKind(element.kind);
     if (toggle) {
-        std::fprintf(out, kToggleInput, port, symbol, element.label, toggleDefault(meta));
+        std::fprintf(out, kToggleInput, port, symbol, element.label, element.init != 0 ? kToggleOn : kToggleOff);
     } else {
         // A meter's default is its minimum.
         const bool input = isInputKind(element.kind);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "registry/ToggleDefault.h"
+
 LV2UI::~LV2UI() { std::free(elements); }
 
 void LV2UI::addElement(ElementKind kind, const char* label, float* zone, float init, float min, float max,
@@ -18,8 +20,15 @@ void LV2UI::addElement(ElementKind kind, const char* label, float* zone, float i
     elements[elementCount++] = ControlElement{kind, label, port, zone, init, min, max, step};
 }
 
-void LV2UI::addToggleA(const char* label, float* zone) { addElement(KIND_TOGGLE_A, label, zone, 0, 0, 0, 0); }
-void LV2UI::addToggleB(const char* label, float* zone) { addElement(KIND_TOGGLE_B, label, zone, 0, 0, 0, 0); }
+// The element's metadata is already recorded under the index it is about to
+// take, so a "default" pair there gives the toggle its initial value, which
+// the port cache starts from as the description's default does.
+void LV2UI::addToggleA(const char* label, float* zone) {
+    addElement(KIND_TOGGLE_A, label, zone, toggleInit(metaOf(elementCount)), 0, 0, 0);
+}
+void LV2UI::addToggleB(const char* label, float* zone) {
+    addElement(KIND_TOGGLE_B, label, zone, toggleInit(metaOf(elementCount)), 0, 0, 0);
+}
 
 void LV2UI::addRangeA(const char* label, float* zone, float init, float min, float max, float step) {
     addElement(KIND_RANGE_A, label, zone, init, min, max, step);

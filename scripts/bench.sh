@@ -6,11 +6,12 @@
 # then
 #   1. runs the benchmark program (arguments go to it, e.g.
 #      --benchmark_filter=settled);
-#   2. times Duskhaven and the peer reverbs from Debian in the project's own
-#      LV2 host, duskhaven_peer_bench: one host, one run, the same
-#      frames, block length and noise input for all, best of several rounds;
-#      lilv's lv2bench times Duskhaven and mda Ambience beside it as a
-#      cross-check (it cannot host plug-ins that require options or a worker).
+#   2. times Duskhaven, Duskhaven Mix (at its defaults) and the peer reverbs
+#      from Debian in the project's own LV2 host, duskhaven_peer_bench: one
+#      host, one run, the same frames, block length and noise input for all,
+#      best of several rounds; lilv's lv2bench times Duskhaven, Duskhaven Mix
+#      and mda Ambience beside it as a cross-check (it cannot host plug-ins
+#      that require options or a worker).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,6 +45,7 @@ export LV2_PATH="$lv2_path"
 # name|URI|whether lv2bench times it too
 plugins=(
     "Duskhaven|$uri|lv2bench"
+    "Duskhaven Mix|${uri}Mix|lv2bench"
     "mda Ambience|http://drobilla.net/plugins/mda/Ambience|lv2bench"
     "swh GVerb|http://plugin.org.uk/swh-plugins/gverb|"
     "swh Plate|http://plugin.org.uk/swh-plugins/plate|"

@@ -7,6 +7,9 @@
 # a dry test phrase that it synthesises with sox, and an impulse. Leaves in
 # build/demo/ the sounds, a spectrogram and an envelope plot of each impulse
 # response, and prints a table of the presets with their measured RT60.
+# Then Duskhaven Mix on an insert: the phrase, dry and wet together, through
+# two of its presets, and their impulse responses (wet only) at Diffusion 0
+# and 100 %, with spectrograms, RT60 and echo density, in build/demo/mix/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +19,7 @@ install=1
 rate=48000
 out=build/demo
 meter=build/acoustics/decay_meter
+density=build/acoustics/echo_density
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -106,9 +110,11 @@ make_impulse() {
     sox -t raw -r "$rate" -c 2 -e float -b 32 "$work/frame.f32" -b 32 -e float "$target" pad 0.5 "$seconds"
 }
 
+# render LABEL INPUT OUTPUT [PLUGIN_URI [lv2file options...]]
 render() {
-    local label=$1 input=$2 output=$3
-    if ! lv2file -i "$input" -o "$output" -P "$label" "$uri" >"$work/lv2file.log" 2>&1; then
+    local label=$1 input=$2 output=$3 plugin=${4:-$uri}
+    shift $(($# < 4 ? $# : 4))
+    if ! lv2file -i "$input" -o "$output" -P "$label" "$@" "$plugin" >"$work/lv2file.log" 2>&1; then
         cat "$work/lv2file.log" >&2
         return 1
     fi
@@ -186,3 +192,57 @@ printf '%-13s %6s %9s %11s %9s %13s %12s %9s  %s\n' "preset" "Decay" "Roomsize" 
 printf '%s\n' "${rows[@]}"
 echo
 echo "Dry phrase: $out/dry-phrase.wav; bundle used: $bundle"
+
+# Duskhaven Mix on an insert. The phrase goes through with the preset and
+# the plug-in's own Dry (0 dB) and Wet (-12 dB): what a track hears. The
+# impulse responses are the reverb alone (Dry off, Wet 0 dB), at Diffusion
+# 0 and 100 %.
+mix_uri=${uri}Mix
+mix_out=$out/mix
+mkdir -p "$mix_out"
+mix_presets=("Vocal Plate" "Concert Hall")
+mix_rows=()
+mix_phrases=()
+for label in "${mix_presets[@]}"; do
+    slug=$(tr 'A-Z ' 'a-z-' <<<"$label")
+    step "Duskhaven Mix, $label: the phrase on an insert"
+    render "$label" "$out/dry-phrase.wav" "$mix_out/$slug.phrase.wav" "$mix_uri"
+    sox -V1 "$mix_out/$slug.phrase.wav" -n remix - gain -n \
+        spectrogram -x 900 -y 300 -Z -40 -z 80 -t "Duskhaven Mix, preset \"$label\": the dry phrase on an insert" \
+        -c "Dry 0 dB, Wet -12 dB, at $rate Hz; level re the loudest point" -o "$mix_out/$slug.phrase.spectrogram.png"
+    make_impulse "$work/impulse.wav" 8
+    phrase_peak=$(sox -V1 "$mix_out/$slug.phrase.wav" -n stats 2>&1 | awk '/^Pk lev dB/ { printf "%.2f", $4 }')
+    mix_phrases+=("$(printf '%-13s %12s  %s' "$label" "$phrase_peak" "$mix_out/$slug.phrase.{wav,spectrogram.png}")")
+    for diffusion in 0 100; do
+        options=(-p Dry:-60 -p Wet:0 -p "Diffusion:$diffusion")
+        name=$slug.diffusion-$diffusion
+        step "Duskhaven Mix, $label: impulse response, Diffusion $diffusion"
+        render "$label" "$work/impulse.wav" "$mix_out/$name.impulse.wav" "$mix_uri" "${options[@]}"
+        status=0
+        measured=$("$meter" "$mix_out/$name.impulse.wav" "$mix_out/$name.curves.dat") || status=$?
+        [ "$status" -le 2 ] || exit "$status"
+        rt60=$(awk '$1 == "rt60_s" { print $2 }' <<<"$measured")
+        dense=$("$density" "$mix_out/$name.impulse.wav")
+        mean=$(awk '$1 == "echo_density_mean" { print $2 }' <<<"$dense")
+        lowest=$(awk '$1 == "echo_density_min" { print $2 }' <<<"$dense")
+        sox -V1 "$mix_out/$name.impulse.wav" -n remix - trim 0.45 1.5 gain -n \
+            spectrogram -x 900 -y 300 -Z -40 -z 70 \
+            -t "Duskhaven Mix, preset \"$label\", Diffusion $diffusion: impulse response (wet only)" \
+            -c "RT60 $rt60 s, echo density $mean (50 to 500 ms) at $rate Hz; from 50 ms before the impulse" \
+            -o "$mix_out/$name.spectrogram.png"
+        mix_rows+=("$(printf '%-13s %9s %9s %13s %12s  %s' "$label" "$diffusion" "$rt60" "$mean" "$lowest" \
+            "$mix_out/$name.{impulse.wav,spectrogram.png}")")
+    done
+done
+
+echo
+echo "Duskhaven Mix at $rate Hz, the phrase on an insert (Dry 0 dB, Wet -12 dB; peak in dBFS):"
+echo
+printf '%-13s %12s  %s\n' "preset" "phrase peak" "files"
+printf '%s\n' "${mix_phrases[@]}"
+echo
+echo "and its impulse responses, wet only (RT60 as above; echo density 50 to 500 ms after the first"
+echo "sound, 1 for noise, near 0 for separate echoes):"
+echo
+printf '%-13s %9s %9s %13s %12s  %s\n' "preset" "Diffusion" "RT60 (s)" "density mean" "density min" "files"
+printf '%s\n' "${mix_rows[@]}"

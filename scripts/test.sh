@@ -47,18 +47,20 @@ run_preset() {
 }
 
 # A cross build as any arm64 toolchain file gives it, with no emulator and no
-# tests: the bundle must still be complete, its description the checked-in
-# one, byte for byte what the arm64 library itself wrote in build-arm64/.
+# tests: the bundle must still be complete, its descriptions the checked-in
+# ones, byte for byte what the arm64 libraries themselves wrote in build-arm64/.
 check_arm64_without_emulator() {
-    local built=build-arm64-noemulator/lv2/Duskhaven.lv2 reference=build-arm64/lv2/Duskhaven.lv2/Duskhaven.ttl
-    [ -f "$reference" ] || { echo "test.sh: arm64-noemulator compares with $reference: run the arm64 stage first" >&2; exit 1; }
+    local built=build-arm64-noemulator/lv2/Duskhaven.lv2 reference=build-arm64/lv2/Duskhaven.lv2 description
+    [ -d "$reference" ] || { echo "test.sh: arm64-noemulator compares with $reference: run the arm64 stage first" >&2; exit 1; }
     # Configured afresh each time: a build tree made by an older run may name
     # a toolchain file that is gone.
     cmake --preset arm64-noemulator --fresh
     cmake --build --preset arm64-noemulator -j "$jobs"
     DESTDIR="$scratch/stage" cmake --install build-arm64-noemulator >/dev/null
     tests/install/check-staged-bundle.sh "$scratch/stage" /usr/local/lib/lv2/Duskhaven.lv2 "$built"
-    cmp "$built/Duskhaven.ttl" "$reference"
+    for description in Duskhaven.ttl DuskhavenMix.ttl; do
+        cmp "$built/$description" "$reference/$description"
+    done
 }
 
 for stage in "$@"; do

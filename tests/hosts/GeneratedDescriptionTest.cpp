@@ -1,6 +1,7 @@
-// The static bundle's Duskhaven.ttl is written by the build from the module's
-// dynamic manifest; it must be exactly what each bundle's library says of
-// itself, or hosts of the two kinds would see different plug-ins.
+// The static bundle's Duskhaven.ttl and DuskhavenMix.ttl are written by the
+// build from each module's dynamic manifest; each must be exactly what each
+// bundle's library says of itself, or hosts of the two kinds would see
+// different plug-ins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,12 +13,15 @@
 namespace {
 
 TEST(GeneratedDescription, EqualsWhatEachBundlesLibraryWrites) {
-    const std::string generated = fileText(DUSKHAVEN_STATIC_BUNDLE "/Duskhaven.ttl");
-    ASSERT_FALSE(generated.empty());
-    for (const char* bundle : {DUSKHAVEN_STATIC_BUNDLE, DUSKHAVEN_DYNAMIC_BUNDLE}) {
-        HostModule module((std::string(bundle) + "/Duskhaven.so").c_str());
-        ManifestHandle handle(dynManifestApiOf(module));
-        EXPECT_EQ(handle.data(DUSKHAVEN_PLUGIN_URI_FOR_TESTS), generated) << bundle;
+    for (const std::string plugin : {"Duskhaven", "DuskhavenMix"}) {
+        const std::string generated = fileText(DUSKHAVEN_STATIC_BUNDLE "/" + plugin + ".ttl");
+        ASSERT_FALSE(generated.empty()) << plugin;
+        const std::string uri = DUSKHAVEN_PLUGIN_URI_FOR_TESTS + plugin.substr(std::string("Duskhaven").size());
+        for (const char* bundle : {DUSKHAVEN_STATIC_BUNDLE, DUSKHAVEN_DYNAMIC_BUNDLE}) {
+            HostModule module((std::string(bundle) + "/" + plugin + ".so").c_str());
+            ManifestHandle handle(dynManifestApiOf(module));
+            EXPECT_EQ(handle.data(uri.c_str()), generated) << bundle << " " << plugin;
+        }
     }
 }
 

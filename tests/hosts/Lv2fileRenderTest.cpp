@@ -1,8 +1,8 @@
-// Debian's lv2file renders a stereo 32-bit float file through each bundle; the
-// result must equal, bit for bit, the engine's output for the same input
-// computed here, the way the plug-in sees it: prepared at the file's rate, the
-// controls set before the first block, then blocks of lv2file's size with
-// flush-to-zero on, as run sets it.
+// Debian's lv2file renders a stereo 32-bit float file through each bundle and
+// each plug-in; the result must equal, bit for bit, the engine's output for
+// the same input computed here, the way the plug-in sees it: prepared at the
+// file's rate, the controls set before the first block, then blocks of
+// lv2file's size with flush-to-zero on, as run sets it.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <stdlib.h>
@@ -18,16 +18,13 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
+#include "engine/DuskhavenMix.h"
 #include "tests/support/FloatingPointControl.h"
 
 namespace {
 
 constexpr int kRate = 48000;
 constexpr int kFrames = 20000;  // not a multiple of the odd block size
-constexpr float kDecay = 0.97f;
-constexpr float kRoomSize = 2.5f;
-constexpr float kTailLevel = 0.6f;
-const char kControls[] = "-p Decay:0.97 -p Roomsize:2.5 -p Tail_level:0.6";
 
 struct Stereo {
     std::vector<float> left, right;
@@ -47,12 +44,41 @@ Stereo testSignal() {
     return s;
 }
 
-Stereo reference(const Stereo& in, int blockSize) {
-    auto engine = std::make_unique<Duskhaven>();
-    engine->prepare(kRate);
-    engine->decay = kDecay;
-    engine->roomSize = kRoomSize;
-    engine->tailLevel = kTailLevel;
+// Each plug-in's engine as the plug-in prepares it, with the controls that
+// lv2file sets (its -p options). lv2file clips what it writes to [-1, 1], so
+// Duskhaven Mix's levels keep the test signal's mix inside.
+struct RenderedPlugin {
+    const char* uriSuffix;
+    const char* controls;
+    std::unique_ptr<dsp> (*engine)();
+};
+
+const RenderedPlugin kDuskhaven{"", "-p Decay:0.97 -p Roomsize:2.5 -p Tail_level:0.6", [] {
+                                    auto engine = std::make_unique<Duskhaven>();
+                                    engine->prepare(kRate);
+                                    engine->decay = 0.97f;
+                                    engine->roomSize = 2.5f;
+                                    engine->tailLevel = 0.6f;
+                                    return std::unique_ptr<dsp>(std::move(engine));
+                                }};
+const RenderedPlugin kMix{"Mix",
+                          "-p Decay_time:3 -p Size:120 -p Pre_delay:15 -p Diffusion:100 -p Cross_feed:40 "
+                          "-p Dry:-9 -p Wet:-24",
+                          [] {
+                              auto engine = std::make_unique<DuskhavenMix>();
+                              engine->prepare(kRate);
+                              engine->decayTime = 3;
+                              engine->size = 120;
+                              engine->preDelayMs = 15;
+                              engine->diffusionPercent = 100;
+                              engine->crossFeedPercent = 40;
+                              engine->dryDb = -9;
+                              engine->wetDb = -24;
+                              return std::unique_ptr<dsp>(std::move(engine));
+                          }};
+
+Stereo reference(const RenderedPlugin& plugin, const Stereo& in, int blockSize) {
+    const std::unique_ptr<dsp> engine = plugin.engine();
     Stereo out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
     const floatcontrol::FlushScope flushToZero(true);
     for (int offset = 0; offset < kFrames; offset += blockSize) {
@@ -107,6 +133,7 @@ int firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
 
 struct RenderCase {
     const char* name;
+    const RenderedPlugin* plugin;
     const char* lv2Dir;
     int blockSize;
 };
@@ -138,14 +165,14 @@ TEST_P(Lv2fileRender, EqualsTheEngineBitForBit) {
     const std::string hostEnv =
         preload.empty() ? "" : "LD_PRELOAD='" + preload + "' ASAN_OPTIONS=detect_leaks=0 ";
     const std::string command = "LV2_PATH='" + std::string(c.lv2Dir) + "' " + hostEnv + "lv2file -b " +
-                                std::to_string(c.blockSize) + " " + kControls + " -i '" + inPath + "' -o '" +
-                                outPath + "' '" + DUSKHAVEN_PLUGIN_URI_FOR_TESTS + "' > '" + scratch_ +
+                                std::to_string(c.blockSize) + " " + c.plugin->controls + " -i '" + inPath + "' -o '" +
+                                outPath + "' '" + DUSKHAVEN_PLUGIN_URI_FOR_TESTS + c.plugin->uriSuffix + "' > '" + scratch_ +
                                 "/lv2file.log' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     Stereo rendered;
     ASSERT_NO_FATAL_FAILURE(readWav(outPath, rendered));
-    const Stereo expected = reference(input, c.blockSize);
+    const Stereo expected = reference(*c.plugin, input, c.blockSize);
     EXPECT_EQ(firstDifference(rendered.left, expected.left), -1);
     EXPECT_EQ(firstDifference(rendered.right, expected.right), -1);
     // Not a pass-through or silence: the reverb is audible in the long silence.
@@ -153,10 +180,13 @@ TEST_P(Lv2fileRender, EqualsTheEngineBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Lv2fileRender,
-                         ::testing::Values(RenderCase{"StaticBlock1", DUSKHAVEN_STATIC_LV2_DIR, 1},
-                                           RenderCase{"StaticBlock333", DUSKHAVEN_STATIC_LV2_DIR, 333},
-                                           RenderCase{"DynamicBlock1", DUSKHAVEN_DYNAMIC_LV2_DIR, 1},
-                                           RenderCase{"DynamicBlock333", DUSKHAVEN_DYNAMIC_LV2_DIR, 333}),
+                         ::testing::Values(RenderCase{"StaticBlock1", &kDuskhaven, DUSKHAVEN_STATIC_LV2_DIR, 1},
+                                           RenderCase{"StaticBlock333", &kDuskhaven, DUSKHAVEN_STATIC_LV2_DIR, 333},
+                                           RenderCase{"DynamicBlock1", &kDuskhaven, DUSKHAVEN_DYNAMIC_LV2_DIR, 1},
+                                           RenderCase{"DynamicBlock333", &kDuskhaven, DUSKHAVEN_DYNAMIC_LV2_DIR, 333},
+                                           RenderCase{"MixStaticBlock1", &kMix, DUSKHAVEN_STATIC_LV2_DIR, 1},
+                                           RenderCase{"MixStaticBlock333", &kMix, DUSKHAVEN_STATIC_LV2_DIR, 333},
+                                           RenderCase{"MixDynamicBlock333", &kMix, DUSKHAVEN_DYNAMIC_LV2_DIR, 333}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,6 +24,7 @@ source "$here/host-tool.sh"
 # takes them.
 plugins=(
     "|Decay:0.97 Roomsize:2.5 Tail_level:0.6|Decay:0.8 Roomsize:0.8 Tail_level:0.7|Decay:0.9 Roomsize:0.3 Tail_level:0.5|Decay:0.5 Roomsize:2 Tail_level:0.25|Concert Hall|Decay:0.8 Roomsize:0.8 Tail_level:0.7|||Chamber,Concert Hall,Long Hall,Near Freeze,Small Room,Tin Box"
+    "Mix|Decay_time:3 Size:120 Pre_delay:15 Diffusion:100 Cross_feed:40 Dry:-9 Wet:-24|Decay_time:1.2 Size:45 Diffusion:0 Cross_feed:0 Dry:-6 Wet:-12|Dry:-60 Wet:0 Decay_time:2.5 Size:105 Diffusion:80|Dry:-7 Wet:-3|Vocal Plate|Decay_time:1.8 Size:45 Pre_delay:25 Diffusion:100 Cross_feed:60|Dry Wet|Enabled|Ambient Wash,Chamber,Concert Hall,Drum Room,Long Hall,Near Freeze,Small Room,Tin Box,Vocal Plate"
 )
 rates=(44100 48000 96000)
 record_seconds=3

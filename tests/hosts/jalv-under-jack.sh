@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# jalv-under-jack.sh LV2_DIR URI
+# jalv-under-jack.sh LV2_DIR URI SYMBOL VALUE SYMBOL VALUE
 # Runs the plug-in in jalv (the console host) under a JACK server with the
-# dummy backend for a few seconds and changes a control while it runs. The
-# server has a name of its own and is stopped by its process id.
+# dummy backend for a few seconds and changes two controls while it runs, one
+# with each of jalv's two command forms (VALUE as jalv prints it, six
+# decimals). The server has a name of its own and is stopped by its process
+# id.
 #
 # JACK keeps a machine-wide registry and its sockets in /dev/shm, where
 # servers started at the same moment (parallel tests, other checkouts) can
@@ -24,6 +26,7 @@ fi
 source "$(dirname "$0")/host-tool.sh"
 lv2_dir=$1
 uri=$2
+first=$3 first_value=$4 second=$5 second_value=$6
 
 scratch=$(mktemp -d)
 export JACK_DEFAULT_SERVER="duskhaven-$$-$RANDOM"
@@ -60,9 +63,9 @@ client="duskhaven-jalv"
         sleep 0.3
         timeout 5 jack_lsp >"$scratch/ports.txt" 2>/dev/null && grep -qxF "$client:out1" "$scratch/ports.txt" && break
     done
-    echo "set Decay 0.97"
+    echo "set $first $first_value"
     sleep 1
-    echo "Tail_level = 0.5"
+    echo "$second = $second_value"
     sleep 1
     echo "controls"
     sleep 0.5
@@ -77,7 +80,7 @@ for port in in0 in1 out0 out1; do
     grep -qxF "$client:$port" "$scratch/ports.txt" || fail "no JACK port $client:$port while jalv ran"
 done
 # The control listing after the changes holds both new values.
-listing=$(awk '/> Decay = /{found=1} found' "$scratch/jalv.log")
-grep -q 'Decay = 0.970000' <<<"$listing" || fail "Decay was not changed"
-grep -q 'Tail_level = 0.500000' <<<"$listing" || fail "Tail_level was not changed"
+listing=$(awk -v first="> $first = " 'index($0, first) {found=1} found' "$scratch/jalv.log")
+grep -qF "$first = $first_value" <<<"$listing" || fail "$first was not changed"
+grep -qF "$second = $second_value" <<<"$listing" || fail "$second was not changed"
 if grep -qiE 'error|fail' "$scratch/jalv.log"; then fail "jalv reported an error"; fi

@@ -18,17 +18,39 @@
 
 namespace {
 
-std::string shippedDocument() {
-    HostModule module;
+std::string shippedDocument(const char* path = DUSKHAVEN_MODULE_PATH,
+                            const std::string& uri = DUSKHAVEN_PLUGIN_URI_FOR_TESTS) {
+    HostModule module(path);
     ManifestHandle handle(dynManifestApiOf(module));
-    return handle.data(DUSKHAVEN_PLUGIN_URI_FOR_TESTS);
+    return handle.data(uri.c_str());
 }
 
-TEST(ShippedDescription, EqualsTheCheckedInDocument) {
-    const std::string expected = fileText(DUSKHAVEN_EXPECTED_DESCRIPTION);
-    ASSERT_FALSE(expected.empty()) << DUSKHAVEN_EXPECTED_DESCRIPTION;
-    EXPECT_EQ(shippedDocument(), expected);
+// The checked-in documents are what a cross build without an emulator ships.
+struct ShippedModule {
+    const char* name;
+    const char* path;
+    const char* uriSuffix;
+    const char* expected;
+};
+
+void PrintTo(const ShippedModule& module, std::ostream* out) { *out << module.name; }
+
+const ShippedModule kModules[] = {
+    {"Duskhaven", DUSKHAVEN_MODULE_PATH, "", DUSKHAVEN_EXPECTED_DESCRIPTION},
+    {"DuskhavenMix", DUSKHAVEN_MIX_MODULE_PATH, "Mix", DUSKHAVEN_EXPECTED_MIX_DESCRIPTION},
+};
+
+class ShippedModuleDescription : public testing::TestWithParam<ShippedModule> {};
+
+TEST_P(ShippedModuleDescription, EqualsTheCheckedInDocument) {
+    const ShippedModule& m = GetParam();
+    const std::string expected = fileText(m.expected);
+    ASSERT_FALSE(expected.empty()) << m.expected;
+    EXPECT_EQ(shippedDocument(m.path, std::string(DUSKHAVEN_PLUGIN_URI_FOR_TESTS) + m.uriSuffix), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modules, ShippedModuleDescription, testing::ValuesIn(kModules),
+                         [](const testing::TestParamInfo<ShippedModule>& info) { return info.param.name; });
 
 TEST(ShippedDescription, SameUnderACommaDecimalLocale) {
     const std::string inC = shippedDocument();

@@ -8,16 +8,36 @@
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 
+#include "engine/MixPresets.h"
 #include "tests/support/UridMap.h"
 
-// The built static bundle read the way hosts read it, through lilv: the
-// presets found from the manifest, loaded from presets.ttl, checked against
-// the ranges of the plug-in's own port description.
+// The built static bundle read the way hosts read it, through lilv: each
+// plug-in's presets found from the manifest, loaded from the file it names,
+// checked against the ranges of the plug-in's own port description.
 namespace {
 
 constexpr const char* kPresetClass = "http://lv2plug.in/ns/ext/presets#Preset";
 constexpr const char* kLabel = "http://www.w3.org/2000/01/rdf-schema#label";
-constexpr const char* kType = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type";
+constexpr const char* kAppliesTo = "http://lv2plug.in/ns/lv2core#appliesTo";
+
+// A plug-in of the bundle and the controls each of its presets sets: all of
+// Duskhaven's, and Duskhaven Mix's except Dry, Wet, Freeze and Enabled, so
+// that loading a preset never moves the mix.
+struct PresetPlugin {
+    const char* name;
+    const char* uri;
+    size_t controls;
+    std::set<std::string> presetControls;
+};
+
+void PrintTo(const PresetPlugin& plugin, std::ostream* out) { *out << plugin.name; }
+
+const std::string kDuskhavenUri = DUSKHAVEN_PLUGIN_URI_FOR_TESTS;
+const std::string kMixUri = kDuskhavenUri + "Mix";
+const PresetPlugin kPlugins[] = {
+    {"Duskhaven", kDuskhavenUri.c_str(), 3, {"Decay", "Roomsize", "Tail_level"}},
+    {"DuskhavenMix", kMixUri.c_str(), 9, {"Decay_time", "Size", "Pre_delay", "Diffusion", "Cross_feed"}},
+};
 
 struct Range {
     float minimum;
@@ -30,7 +50,7 @@ struct Preset {
     std::map<std::string, float> values;  // by port symbol
 };
 
-class BundlePresets : public testing::Test {
+class BundlePresets : public testing::TestWithParam<PresetPlugin> {
 protected:
     void SetUp() override {
         LilvNode* bundle = lilv_new_file_uri(world_, nullptr, DUSKHAVEN_STATIC_BUNDLE);
@@ -39,10 +59,10 @@ protected:
         // Only manifest.ttl is read so far: what a host knows before it asks
         // about this plug-in.
         declaredInManifest_ = presetsKnownToTheWorld();
-        LilvNode* uri = lilv_new_uri(world_, DUSKHAVEN_PLUGIN_URI_FOR_TESTS);
+        LilvNode* uri = lilv_new_uri(world_, GetParam().uri);
         plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
         lilv_node_free(uri);
-        ASSERT_NE(plugin_, nullptr);
+        ASSERT_NE(plugin_, nullptr) << GetParam().uri;
     }
     size_t declaredInManifest_ = 0;
 
@@ -96,14 +116,15 @@ protected:
         return found;
     }
 
+    // The resources known to apply to this plug-in.
     size_t presetsKnownToTheWorld() {
-        LilvNode* type = lilv_new_uri(world_, kType);
-        LilvNode* presetClass = lilv_new_uri(world_, kPresetClass);
-        LilvNodes* all = lilv_world_find_nodes(world_, nullptr, type, presetClass);
+        LilvNode* appliesTo = lilv_new_uri(world_, kAppliesTo);
+        LilvNode* uri = lilv_new_uri(world_, GetParam().uri);
+        LilvNodes* all = lilv_world_find_nodes(world_, nullptr, appliesTo, uri);
         const size_t count = lilv_nodes_size(all);
         lilv_nodes_free(all);
-        lilv_node_free(presetClass);
-        lilv_node_free(type);
+        lilv_node_free(uri);
+        lilv_node_free(appliesTo);
         return count;
     }
 
@@ -129,23 +150,26 @@ private:
 
 }  // namespace
 
-TEST_F(BundlePresets, EveryPresetSetsEveryControlInsideItsDeclaredRange) {
+TEST_P(BundlePresets, EveryPresetSetsItsControlsInsideTheirDeclaredRanges) {
+    const PresetPlugin& plugin = GetParam();
     const std::map<std::string, Range> ranges = controlRanges();
-    ASSERT_EQ(ranges.size(), 3u);
+    ASSERT_EQ(ranges.size(), plugin.controls);
     const std::vector<Preset> all = presets();
     ASSERT_GE(all.size(), 5u);
     for (const Preset& preset : all) {
-        EXPECT_EQ(preset.values.size(), ranges.size()) << preset.uri << " sets a control the plug-in does not have";
-        for (const auto& [symbol, range] : ranges) {
-            const auto value = preset.values.find(symbol);
-            ASSERT_NE(value, preset.values.end()) << preset.uri << " leaves " << symbol << " unset";
-            EXPECT_GE(value->second, range.minimum) << preset.uri << " " << symbol;
-            EXPECT_LE(value->second, range.maximum) << preset.uri << " " << symbol;
+        std::set<std::string> set;
+        for (const auto& [symbol, value] : preset.values) {
+            set.insert(symbol);
+            const auto range = ranges.find(symbol);
+            ASSERT_NE(range, ranges.end()) << preset.uri << " sets " << symbol << ", which the plug-in does not have";
+            EXPECT_GE(value, range->second.minimum) << preset.uri << " " << symbol;
+            EXPECT_LE(value, range->second.maximum) << preset.uri << " " << symbol;
         }
+        EXPECT_EQ(set, plugin.presetControls) << preset.uri;
     }
 }
 
-TEST_F(BundlePresets, EachIsADistinctSettingWithItsOwnName) {
+TEST_P(BundlePresets, EachIsADistinctSettingWithItsOwnName) {
     std::set<std::string> labels;
     std::set<std::map<std::string, float>> settings;
     for (const Preset& preset : presets()) {
@@ -155,10 +179,33 @@ TEST_F(BundlePresets, EachIsADistinctSettingWithItsOwnName) {
     }
 }
 
-// A preset written in presets.ttl but not declared in the manifest stays
+// A preset written in a presets file but not declared in the manifest stays
 // invisible to a host that lists presets from the manifests alone.
-TEST_F(BundlePresets, ManifestDeclaresEveryPresetOfThePresetsFile) {
+TEST_P(BundlePresets, ManifestDeclaresEveryPresetOfThePresetsFile) {
     const size_t loaded = presets().size();
     EXPECT_EQ(presetsKnownToTheWorld(), loaded);
     EXPECT_EQ(declaredInManifest_, loaded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Plugins, BundlePresets, testing::ValuesIn(kPlugins),
+                         [](const testing::TestParamInfo<PresetPlugin>& info) { return info.param.name; });
+
+// What a host loads is the engine's own table, preset for preset.
+class MixPresetsFile : public BundlePresets {};
+
+TEST_P(MixPresetsFile, HoldsTheEnginesPresetTable) {
+    std::map<std::string, std::map<std::string, float>> loaded;
+    for (const Preset& preset : presets()) loaded[preset.label] = preset.values;
+    ASSERT_EQ(loaded.size(), std::size(kMixPresets));
+    for (const MixPreset& preset : kMixPresets) {
+        const std::map<std::string, float> expected{{"Decay_time", preset.decayTime}, {"Size", preset.size},
+                                                    {"Pre_delay", preset.preDelay},    {"Diffusion", preset.diffusion},
+                                                    {"Cross_feed", preset.crossFeed}};
+        const auto found = loaded.find(preset.label);
+        ASSERT_NE(found, loaded.end()) << preset.label << " is not in the bundle";
+        EXPECT_EQ(found->second, expected) << preset.label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mix, MixPresetsFile, testing::Values(kPlugins[1]),
+                         [](const testing::TestParamInfo<PresetPlugin>& info) { return info.param.name; });

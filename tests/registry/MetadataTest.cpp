@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "registry/LV2UI.h"
 
 namespace {
@@ -71,4 +73,24 @@ TEST(Metadata, NoneGivenLeavesTheStoreEmpty) {
     registry.addRangeB("r", &zone, 0, 0, 1, 0);
     EXPECT_TRUE(registry.elementMeta.empty());
     EXPECT_EQ(registry.metaOf(0), nullptr);
+}
+
+// A toggle's initial value, which the port cache starts from, is what its
+// "default" pairs name: the last valid one, else 0.
+TEST(Metadata, AToggleStartsAtTheLastValidDefaultItsPairsName) {
+    struct Case {
+        std::vector<const char*> defaults;
+        float init;
+    };
+    const Case cases[] = {{{}, 0}, {{"1"}, 1}, {{"0"}, 0}, {{"1", "0"}, 0}, {{"0", "1", "on"}, 1}, {{"2"}, 0}};
+    for (const Case& c : cases) {
+        float zone = 0;
+        LV2UI registry;
+        for (const char* value : c.defaults) registry.attachMeta(nullptr, "default", value);
+        registry.addToggleA("a", &zone);
+        for (const char* value : c.defaults) registry.attachMeta(nullptr, "default", value);
+        registry.addToggleB("b", &zone);
+        EXPECT_EQ(registry.elements[0].init, c.init) << c.defaults.size() << " pairs";
+        EXPECT_EQ(registry.elements[1].init, c.init) << c.defaults.size() << " pairs";
+    }
 }

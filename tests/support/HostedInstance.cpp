@@ -4,6 +4,7 @@
 #include <utility>
 
 PortLayout reverbPorts() { return PortLayout{{0.81f, 0.8f, 0.81f}, 2, 2}; }
+PortLayout mixPorts() { return PortLayout{{2.5f, 80.0f, 10.0f, 70.0f, 30.0f, 0.0f, -12.0f, 0.0f, 1.0f}, 2, 2}; }
 
 HostedInstance::HostedInstance(const LV2_Descriptor* descriptor, double sampleRate, uint32_t capacity)
     : HostedInstance(descriptor, reverbPorts(), sampleRate, capacity) {}

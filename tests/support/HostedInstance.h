@@ -20,6 +20,9 @@ struct PortLayout {
 // The shipped reverb's ports: Decay, Roomsize and Tail level, two audio
 // inputs, two audio outputs.
 PortLayout reverbPorts();
+// Duskhaven Mix's: Decay time, Size, Pre-delay, Diffusion, Cross-feed, Dry,
+// Wet, Freeze and Enabled, two audio inputs, two audio outputs.
+PortLayout mixPorts();
 
 // An instance held as a host holds it: instantiated through a descriptor with a
 // URID map, each control port connected to a float of its own that starts at

@@ -1,4 +1,5 @@
 #include "tests/engine/EngineHarness.h"
+#include "tests/support/FloatBits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,12 +50,6 @@ Stereo processInBlocks(Duskhaven& engine, ProcessFunction form, const Stereo& in
 
 Stereo processWhole(Duskhaven& engine, ProcessFunction form, const Stereo& input) {
     return processInBlocks(engine, form, input, {static_cast<int>(input.size())});
-}
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual) {

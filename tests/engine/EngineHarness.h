@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
+#include "tests/support/FloatBits.h"
 
 // Every behaviour of the engine holds for each form of its processing: the
 // public process and the reference processPlain. Tests take the form as their
@@ -37,7 +38,6 @@ std::unique_ptr<Duskhaven> preparedEngine(int rate = 48000);
 Stereo processInBlocks(Duskhaven& engine, ProcessFunction form, const Stereo& input, const std::vector<int>& lengths);
 Stereo processWhole(Duskhaven& engine, ProcessFunction form, const Stereo& input);
 
-uint32_t bitsOf(float value);
 // Equal to the bit on both channels; names the first sample that differs.
 testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual);
 // The first field in which two engines differ, sampleRate aside; empty when none.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
+#include "tests/support/FloatBits.h"
 #include "tests/support/FloatingPointControl.h"
 
 namespace {
@@ -22,12 +23,6 @@ using Kernel = Duskhaven::Kernel;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-uint32_t bitsOf(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 // Field by field, so that a difference names the field that holds it.
 void expectSameState(const Duskhaven& fast, const Duskhaven& plain, const std::string& where) {

@@ -6,6 +6,7 @@
 
 #include "engine/Duskhaven.h"
 #include "tests/engine/GoldenSchedule.h"
+#include "tests/support/FloatBits.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ private:
 
 constexpr int kRightNoiseFrom = 101;
 constexpr int kLeftNoiseFrom = 160;
-
-uint32_t bitsOf(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
 
 void appendTable(std::string& text, const char* name, const float (&samples)[2][kGoldenSamples]) {
     text += "\nconst uint32_t ";

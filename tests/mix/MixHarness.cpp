@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tests/support/FloatBits.h"
 #include "tests/support/FloatingPointControl.h"
 
 Stereo silentStereo(size_t frames) { return Stereo{std::vector<float>(frames), std::vector<float>(frames)}; }
@@ -54,16 +55,6 @@ Stereo runMix(DuskhavenMix& mix, const Stereo& input, size_t blockLength, const 
     }
     return output;
 }
-
-namespace {
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-}  // namespace
 
 testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual) {
     if (expected.size() != actual.size()) return testing::AssertionFailure() << "lengths differ";

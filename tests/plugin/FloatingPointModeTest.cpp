@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tests/support/FloatBits.h"
 #include "tests/support/FloatingPointControl.h"
 #include "tests/support/HostModule.h"
 #include "tests/support/HostedInstance.h"
@@ -47,16 +48,6 @@ TEST_F(FloatingPointMode, RunSetsFlushToZero) {
         }
     }
 }
-
-namespace {
-
-uint32_t bitsOf(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-}  // namespace
 
 // Products in the mode run leaves on the thread. Subnormal results and
 // subnormal inputs become zero everywhere. The one difference between the

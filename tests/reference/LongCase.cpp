@@ -1,4 +1,5 @@
 #include "tests/reference/LongCase.h"
+#include "tests/support/FloatBits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,12 +73,6 @@ Stereo makeInput() {
         }
     }
     return input;
-}
-
-uint32_t bitsOf(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
 }
 
 const char* segmentAt(size_t frame) {

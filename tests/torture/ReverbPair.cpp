@@ -1,3 +1,4 @@
+#include "tests/support/FloatBits.h"
 #include "tests/torture/ReverbPair.h"
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 namespace {
 
 const uint32_t kBlockLengths[] = {1, 333, 64, 4096, 7, 1024};
-
-uint32_t bitsOf(float sample) {
-    uint32_t bits;
-    std::memcpy(&bits, &sample, sizeof bits);
-    return bits;
-}
 
 
 bool isZero(const float* samples, size_t count) {

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -19,6 +16,12 @@ constexpr double kDelayMs[2][Diffusion::kStages] = {
 };
 constexpr int kHighestRate = 384000;
 
+uint32_t powerOfTwoFrom(uint32_t n) {
+    uint32_t power = 1;
+    while (power < n) power *= 2;
+    return power;
+}
+
 }  // namespace
 
 void Diffusion::reset(int sampleRate, float amount, int frames) {
@@ -26,7 +29,8 @@ void Diffusion::reset(int sampleRate, float amount, int frames) {
     position = 0;
     const int rate = std::clamp(sampleRate, 1, kHighestRate);
     chainDelay[0] = chainDelay[1] = 0;
-    shortestDelay = kRingSize;
+    shortestDelay = kMaxRingSize;
+    uint32_t longestDelay = 0;
     std::memset(directRings, 0, sizeof directRings);
     for (int channel = 0; channel < 2; ++channel) {
         for (int stage = 0; stage < kStages; ++stage) {
@@ -34,8 +38,14 @@ void Diffusion::reset(int sampleRate, float amount, int frames) {
             delays[channel][stage] = static_cast<uint32_t>(std::max(samples, 1.0));
             chainDelay[channel] += delays[channel][stage];
             shortestDelay = std::min(shortestDelay, delays[channel][stage]);
+            longestDelay = std::max(longestDelay, delays[channel][stage]);
         }
     }
+    // A piece reads its delayed samples while it writes, and a span is
+    // written whole before its direct term is read back: each ring is long
+    // enough that neither reaches round onto what it still reads.
+    ringMask = powerOfTwoFrom(longestDelay + kPiece) - 1;
+    directMask = powerOfTwoFrom(std::max(chainDelay[0], chainDelay[1]) + static_cast<uint32_t>(kSpan)) - 1;
     glideFrames = frames;
     jumpTo(amount);
 }
@@ -50,15 +60,16 @@ void Diffusion::setAmount(float amount) {
     blend.glideTo(amount > 0 ? 1.0f : 0.0f, glideFrames);
 }
 
-void Diffusion::process(int count, float* left, float* right, const float* directLeft, const float* directRight) {
+void Diffusion::process(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* directLeft,
+                        const float* directRight) {
     for (int done = 0; done < count;) {
         const int n = std::min(kSpan, count - done);
-        processSpan(n, left + done, right + done, directLeft + done, directRight + done);
+        processSpan(kernel, n, left + done, right + done, directLeft + done, directRight + done);
         done += n;
     }
 }
 
-void Diffusion::processSpan(int count, float* left, float* right, const float* directLeft,
+void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* directLeft,
                             const float* directRight) {
     gain.fill(spanGains, count);
     const bool chained = blend.holding(1), plain = blend.holding(0);
@@ -72,7 +83,7 @@ void Diffusion::processSpan(int count, float* left, float* right, const float* d
         left[i] = left[i] - directLeft[i];
         right[i] = right[i] - directRight[i];
     }
-    runChains(count, left, right, spanGains);
+    runChains(kernel, count, left, right, spanGains);
     delayDirect(0, count, directLeft, left);
     delayDirect(1, count, directRight, right);
     position += static_cast<uint32_t>(count);
@@ -96,19 +107,19 @@ void Diffusion::processSpan(int count, float* left, float* right, const float* d
 
 // Adds the direct term as it was chainDelay samples ago to `samples`. The
 // span is written into the ring before the delayed samples are read, which
-// gives what sample after sample gives, as the delay is far shorter than the
-// ring.
+// gives what sample after sample gives, as the ring holds the delay and a
+// span.
 void Diffusion::delayDirect(int channel, int count, const float* direct, float* samples) {
     float* ring = directRings[channel];
     for (int done = 0; done < count;) {
-        const uint32_t write = (position + static_cast<uint32_t>(done)) & (kDirectRingSize - 1);
-        const int n = static_cast<int>(std::min(static_cast<uint32_t>(count - done), kDirectRingSize - write));
+        const uint32_t write = (position + static_cast<uint32_t>(done)) & directMask;
+        const int n = static_cast<int>(std::min(static_cast<uint32_t>(count - done), directMask + 1 - write));
         std::memcpy(ring + write, direct + done, sizeof(float) * static_cast<size_t>(n));
         done += n;
     }
     for (int done = 0; done < count;) {
-        const uint32_t read = (position + static_cast<uint32_t>(done) - chainDelay[channel]) & (kDirectRingSize - 1);
-        const int n = static_cast<int>(std::min(static_cast<uint32_t>(count - done), kDirectRingSize - read));
+        const uint32_t read = (position + static_cast<uint32_t>(done) - chainDelay[channel]) & directMask;
+        const int n = static_cast<int>(std::min(static_cast<uint32_t>(count - done), directMask + 1 - read));
         const float* __restrict delayed = ring + read;
         float* __restrict x = samples + done;
         for (int i = 0; i < n; ++i) x[i] = delayed[i] + x[i];
@@ -118,86 +129,86 @@ void Diffusion::delayDirect(int channel, int count, const float* direct, float* 
 
 namespace {
 
-constexpr int kPiece = Diffusion::kPiece;  // no longer than the shortest delay from 44.1 kHz up
-constexpr uint32_t kPieceMax = kPiece;
-
-// One stage over a piece that reads only what earlier pieces wrote:
-//   v = x + g × delayed;   x = delayed - g × v;   stored = v
-void allPass(int count, float* __restrict x, const float* __restrict g, const float* __restrict delayed,
-             float* __restrict stored) {
-    for (int i = 0; i < count; ++i) {
-        const float v = x[i] + g[i] * delayed[i];
-        x[i] = delayed[i] - g[i] * v;
-        stored[i] = v;
-    }
-}
-
-// The eight stages over one piece of kPiece samples, each read from
-// `delayed[stage]` and written to `stored[stage]`. On x86-64 in four SSE2
-// vectors that stay in registers from stage to stage; each lane does the
-// operations allPass does, rounded alike.
-void allPassChain(float* x, const float* g, const float* const* delayed, float* const* stored) {
+// The build of runDiffusion to run: the widest the processor has of those
+// asked for, as for the engine; the plain one where the architecture has none.
+void (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 #if defined(__x86_64__)
-    __m128 xs[4], gs[4];
-    for (int k = 0; k < 4; ++k) {
-        xs[k] = _mm_loadu_ps(x + 4 * k);
-        gs[k] = _mm_loadu_ps(g + 4 * k);
-    }
-    for (int stage = 0; stage < Diffusion::kStages; ++stage) {
-        for (int k = 0; k < 4; ++k) {
-            const __m128 d = _mm_loadu_ps(delayed[stage] + 4 * k);
-            const __m128 v = _mm_add_ps(xs[k], _mm_mul_ps(gs[k], d));
-            xs[k] = _mm_sub_ps(d, _mm_mul_ps(gs[k], v));
-            _mm_storeu_ps(stored[stage] + 4 * k, v);
-        }
-    }
-    for (int k = 0; k < 4; ++k) _mm_storeu_ps(x + 4 * k, xs[k]);
+    return kernel == Duskhaven::Kernel::Avx2 && Duskhaven::kernelSupported(kernel) ? runDiffusionAvx2
+                                                                                   : runDiffusionSse2;
+#elif defined(__aarch64__)
+    (void)kernel;
+    return runDiffusionNeon;
 #else
-    for (int stage = 0; stage < Diffusion::kStages; ++stage) allPass(kPiece, x, g, delayed[stage], stored[stage]);
+    (void)kernel;
+    return runDiffusionPlain;
 #endif
 }
 
 }  // namespace
 
-// One piece that wraps in no write position and is no longer than any
-// delay: the reads run straight on into each ring's repeated start.
-void Diffusion::runPiece(int channel, uint32_t t, int count, float* x, const float* g) {
-    const uint32_t write = t & (kRingSize - 1);
-    const float* delayed[kStages];
-    float* stored[kStages];
-    for (int stage = 0; stage < kStages; ++stage) {
-        delayed[stage] = rings[channel][stage] + ((t - delays[channel][stage]) & (kRingSize - 1));
-        stored[stage] = rings[channel][stage] + write;
-    }
-    if (count == kPiece) {
-        allPassChain(x, g, delayed, stored);
-    } else {
-        for (int stage = 0; stage < kStages; ++stage) allPass(count, x, g, delayed[stage], stored[stage]);
-    }
-    if (write < static_cast<uint32_t>(kPiece)) {
-        const int repeated = std::min(count, kPiece - static_cast<int>(write));
-        for (int stage = 0; stage < kStages; ++stage) {
-            std::memcpy(stored[stage] + kRingSize, stored[stage], sizeof(float) * static_cast<size_t>(repeated));
+// Whole pieces on the grid of kPiece samples from time 0 go to the kernel,
+// which never meets a ring's end inside one (each ring's size is a multiple
+// of kPiece); what lies before and after them,
+// and everything where the shortest delay is below a piece (below 43 kHz),
+// goes piece by piece, each no longer than any delay, sample after sample.
+void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* gains) {
+    const uint32_t piece = kPiece;
+    if (shortestDelay < piece) {
+        for (int done = 0; done < count;) {
+            const uint32_t write = (position + static_cast<uint32_t>(done)) & ringMask;
+            const int n = static_cast<int>(
+                std::min({static_cast<uint32_t>(count - done), shortestDelay, ringMask + 1 - write}));
+            runShortPiece(done, n, left, right, gains);
+            done += n;
         }
+        return;
     }
+    const int head = std::min(count, static_cast<int>((piece - position % piece) % piece));
+    const int pieces = (count - head) / static_cast<int>(piece);
+    const int tail = count - head - pieces * static_cast<int>(piece);
+    runShortPiece(0, head, left, right, gains);
+    if (pieces > 0) {
+        DiffusionRun run;
+        run.pieces = pieces;
+        run.start = position + static_cast<uint32_t>(head);
+        run.gains = gains + head;
+        run.samples[0] = left + head;
+        run.samples[1] = right + head;
+        run.ringMask = ringMask;
+        for (int channel = 0; channel < 2; ++channel) {
+            for (int stage = 0; stage < kStages; ++stage) {
+                run.rings[channel][stage] = rings[channel][stage];
+                run.delays[channel][stage] = delays[channel][stage];
+            }
+        }
+        diffusionKernel(kernel)(run);
+    }
+    runShortPiece(count - tail, tail, left, right, gains);
 }
 
-// In pieces no longer than the shortest delay, each piece through all eight
-// stages of one channel and then of the other: a stage needs only the
-// previous stage's output for the same samples, and a piece reads from each
-// ring only what earlier pieces wrote, so each stage's loop runs in vector
-// lanes. What a piece writes, the next piece reads back only after the
-// other fifteen stages, when the stores have left the store buffer; stage
-// after stage over a longer run would read its own misaligned stores at once
-// and stall on them.
-void Diffusion::runChains(int count, float* left, float* right, const float* gains) {
-    for (int done = 0; done < count;) {
-        const uint32_t t = position + static_cast<uint32_t>(done);
-        const uint32_t write = t & (kRingSize - 1);
-        const int n = static_cast<int>(
-            std::min({static_cast<uint32_t>(count - done), shortestDelay, kPieceMax, kRingSize - write}));
-        runPiece(0, t, n, left + done, gains + done);
-        runPiece(1, t, n, right + done, gains + done);
-        done += n;
+// Samples `offset` to `offset + count` of the span through both chains, stage
+// after stage, where no delay reaches into them and no write wraps.
+void Diffusion::runShortPiece(int offset, int count, float* left, float* right, const float* gains) {
+    if (count == 0) return;
+    const uint32_t t = position + static_cast<uint32_t>(offset);
+    const uint32_t write = t & ringMask;
+    const float* __restrict g = gains + offset;
+    float* const samples[2] = {left + offset, right + offset};
+    for (int channel = 0; channel < 2; ++channel) {
+        float* __restrict x = samples[channel];
+        for (int stage = 0; stage < kStages; ++stage) {
+            float* ring = rings[channel][stage];
+            const float* __restrict d = ring + ((t - delays[channel][stage]) & ringMask);
+            float* __restrict stored = ring + write;
+            for (int i = 0; i < count; ++i) {
+                const float v = x[i] + g[i] * d[i];
+                x[i] = d[i] - g[i] * v;
+                stored[i] = v;
+            }
+            if (write < kPiece) {
+                const auto repeated = std::min<uint32_t>(static_cast<uint32_t>(count), kPiece - write);
+                std::memcpy(stored + ringMask + 1, stored, sizeof(float) * repeated);
+            }
+        }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/DiffusionKernels.h"
+#include "engine/Duskhaven.h"
 #include "engine/LinearGlide.h"
 
 // Smears the comb bank's discrete echoes into a dense tail: per channel, a
@@ -29,11 +31,8 @@
 // it is ready when faded in.
 class Diffusion {
 public:
-    static constexpr int kStages = 8;
-    static constexpr uint32_t kRingSize = 2048;  // above 5 ms at 384 kHz
+    static constexpr int kStages = DiffusionRun::kStages;
     static constexpr float kMaxGain = 0.7f;
-    // The chains run in pieces of at most this many samples.
-    static constexpr int kPiece = 16;
 
     // Silent chains with delays for `sampleRate` and `amount` (0 to 1) set at
     // once; later changes glide over `glideFrames`.
@@ -43,23 +42,29 @@ public:
 
     // In place, any count: `left` and `right` are the comb bank's output,
     // `direct` its direct term in them, which is delayed rather than smeared.
-    void process(int count, float* left, float* right, const float* directLeft, const float* directRight);
+    // The chains run in `kernel`'s instruction set where the processor has
+    // it, as Duskhaven::processWith does; every kernel gives the same bits.
+    void process(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* directLeft,
+                 const float* directRight);
 
 private:
     static constexpr int kSpan = 256;
-    // Each ring repeats its first kPiece slots after its end, so that a
-    // piece's delayed samples read as one straight run across the wrap.
-    static constexpr uint32_t kRingSlots = kRingSize + kPiece;
-    void processSpan(int count, float* left, float* right, const float* directLeft, const float* directRight);
-    void runChains(int count, float* left, float* right, const float* gains);
-    void runPiece(int channel, uint32_t t, int count, float* samples, const float* gains);
+    static constexpr uint32_t kPiece = DiffusionRun::kPiece;
+    static constexpr uint32_t kMaxRingSize = DiffusionRun::kMaxRingSize;
+    static constexpr uint32_t kRingSlots = DiffusionRun::kRingSlots;
+    void processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* directLeft,
+                     const float* directRight);
+    void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* gains);
+    void runShortPiece(int offset, int count, float* left, float* right, const float* gains);
     void delayDirect(int channel, int count, const float* direct, float* samples);
 
     float rings[2][kStages][kRingSlots] = {};
     uint32_t delays[2][kStages] = {};
     uint32_t shortestDelay = 1;
-    static constexpr uint32_t kDirectRingSize = 8192;  // above the 17 ms chain at 384 kHz
+    uint32_t ringMask = 0;     // each ring's size in use, less one
+    static constexpr uint32_t kDirectRingSize = 8192;  // above the 17 ms chain and a span at 384 kHz
     float directRings[2][kDirectRingSize] = {};
+    uint32_t directMask = 0;
     uint32_t chainDelay[2] = {};
     uint32_t position = 0;
     int glideFrames = 1;

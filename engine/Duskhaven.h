@@ -80,6 +80,7 @@ public:
     // Every kernel gives the bits of processPlain.
     enum class Kernel { Sse2, Avx2, Neon };
     static bool kernelSupported(Kernel kernel);
+    static Kernel widestKernel();  // the one process runs
     void processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs);
 
     // The reference form of process: one sample at a time, in the order of

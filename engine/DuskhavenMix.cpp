@@ -156,6 +156,11 @@ void DuskhavenMix::settleEngine() {
 }
 
 void DuskhavenMix::process(int count, const float* const* inputs, float* const* outputs) {
+    processWith(Duskhaven::widestKernel(), count, inputs, outputs);
+}
+
+void DuskhavenMix::processWith(Duskhaven::Kernel kernel, int count, const float* const* inputs,
+                               float* const* outputs) {
     if (count <= 0) return;
     const Settings settings = currentSettings();
     if (firstBlock) {
@@ -174,7 +179,7 @@ void DuskhavenMix::process(int count, const float* const* inputs, float* const* 
         if (engine.decay != engineDecay || engine.roomSize != engineRoomSize) {
             n = std::min(n, kChunk - static_cast<int>(frame % kChunk));
         }
-        processSegment(n, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
+        processSegment(kernel, n, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
         done += n;
     }
 }
@@ -182,8 +187,8 @@ void DuskhavenMix::process(int count, const float* const* inputs, float* const* 
 // Each stage runs over the whole segment, through arrays of per-sample
 // values: a value that holds still takes a plain loop, one that glides goes
 // sample by sample. Either way every sample gets the same operations.
-void DuskhavenMix::processSegment(int count, const float* left, const float* right, float* outLeft,
-                                  float* outRight) {
+void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const float* left, const float* right,
+                                  float* outLeft, float* outRight) {
     // The outputs may be the inputs: keep the input of the segment.
     std::copy(left, left + count, rawLeft);
     std::copy(right, right + count, rawRight);
@@ -196,8 +201,8 @@ void DuskhavenMix::processSegment(int count, const float* left, const float* rig
         directRight[i] = Duskhaven::admittedInput(wetRight[i]) * kInputGain * Duskhaven::kCombsPerChannel;
     }
     float* const wet[2] = {wetLeft, wetRight};
-    engine.process(count, wet, wet);
-    diffusion.process(count, wetLeft, wetRight, directLeft, directRight);
+    engine.processWith(kernel, count, wet, wet);
+    diffusion.process(kernel, count, wetLeft, wetRight, directLeft, directRight);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
 }

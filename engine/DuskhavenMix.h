@@ -45,6 +45,9 @@ public:
     int inputChannelRate(int channel) override;
     int outputChannelRate(int channel) override;
     void resetState(int sampleRate) override;
+    // process with the engine and the diffusion in `kernel`'s instruction
+    // set, as Duskhaven::processWith; every kernel gives the same bits.
+    void processWith(Duskhaven::Kernel kernel, int count, const float* const* inputs, float* const* outputs);
 
     // The engine inside, for inspection; Duskhaven Mix alone drives it.
     const Duskhaven& reverb() const { return engine; }
@@ -71,7 +74,8 @@ private:
     Settings currentSettings() const;
     void apply(const Settings& settings, bool atOnce);
     void settleEngine();
-    void processSegment(int count, const float* left, const float* right, float* outLeft, float* outRight);
+    void processSegment(Duskhaven::Kernel kernel, int count, const float* left, const float* right, float* outLeft,
+                        float* outRight);
     void feedAcross(int count);
     void muteWhileFrozen(int count);
     void mixOut(int count, float* outLeft, float* outRight);

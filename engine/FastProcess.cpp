@@ -61,13 +61,17 @@ bool Duskhaven::kernelSupported(Kernel kernel) {
 #endif
 }
 
-void Duskhaven::process(int count, const float* const* inputs, float* const* outputs) {
+Duskhaven::Kernel Duskhaven::widestKernel() {
 #if defined(__x86_64__)
-    processWith(kernelSupported(Kernel::Avx2) ? Kernel::Avx2 : Kernel::Sse2, count, inputs, outputs);
+    return kernelSupported(Kernel::Avx2) ? Kernel::Avx2 : Kernel::Sse2;
 #else
-    // NEON on AArch64; elsewhere no kernel is supported and the block goes to processPlain.
-    processWith(Kernel::Neon, count, inputs, outputs);
+    // NEON on AArch64; elsewhere no kernel is supported and blocks go to processPlain.
+    return Kernel::Neon;
 #endif
+}
+
+void Duskhaven::process(int count, const float* const* inputs, float* const* outputs) {
+    processWith(widestKernel(), count, inputs, outputs);
 }
 
 void Duskhaven::processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs) {

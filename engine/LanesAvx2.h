@@ -16,6 +16,7 @@ struct LanesAvx2 {
     static void store(float* p, F v) { _mm256_storeu_ps(p, v); }
     static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F add(F a, F b) { return _mm256_add_ps(a, b); }
+    static F sub(F a, F b) { return _mm256_sub_ps(a, b); }
 
     // The bits of each lane, and back.
     static I bitsOf(F v) { return _mm256_castps_si256(v); }

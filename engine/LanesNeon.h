@@ -17,6 +17,7 @@ struct LanesNeon {
     static void store(float* p, F v) { vst1q_f32(p, v); }
     static F mul(F a, F b) { return vmulq_f32(a, b); }
     static F add(F a, F b) { return vaddq_f32(a, b); }
+    static F sub(F a, F b) { return vsubq_f32(a, b); }
 
     // The bits of each lane, and back.
     static I bitsOf(F v) { return vreinterpretq_u32_f32(v); }

@@ -15,6 +15,7 @@ struct LanesSse2 {
     static void store(float* p, F v) { _mm_storeu_ps(p, v); }
     static F mul(F a, F b) { return _mm_mul_ps(a, b); }
     static F add(F a, F b) { return _mm_add_ps(a, b); }
+    static F sub(F a, F b) { return _mm_sub_ps(a, b); }
 
     // The bits of each lane, and back.
     static I bitsOf(F v) { return _mm_castps_si128(v); }

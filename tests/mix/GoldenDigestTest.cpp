@@ -3,12 +3,14 @@
 // arithmetic, however it is organised, must leave every output bit alone.
 // The programme moves every control (ramps, jumps, mid-glide changes), goes
 // through every preset, both toggles and Diffusion into and out of 0, at a
-// low and a high rate, in blocks of changing length, processed in place.
+// low and a high rate, in blocks of changing length, processed in place, by
+// every kernel this processor runs.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/MixPresets.h"
@@ -16,7 +18,9 @@
 
 namespace {
 
-class GoldenDigest : public FlushToZero {};
+using Kernel = Duskhaven::Kernel;
+
+class GoldenDigest : public FlushToZero, public testing::WithParamInterface<Kernel> {};
 
 // FNV-1a, 64 bits, over every sample's bits, left and right interleaved.
 class Digest {
@@ -86,7 +90,7 @@ std::vector<ControlChange> automation(int rate) {
     return changes;
 }
 
-uint64_t digestOf(int rate) {
+uint64_t digestOf(Kernel kernel, int rate) {
     const std::vector<ControlChange> changes = automation(rate);
     const size_t frames = changes.back().frame + static_cast<size_t>(rate);
     Stereo signal = programme(frames, rate);
@@ -101,7 +105,7 @@ uint64_t digestOf(int rate) {
         size_t end = std::min(frames, done + lengths[turn % std::size(lengths)]);
         if (next < changes.size()) end = std::min(end, changes[next].frame);
         float* io[2] = {signal.left.data() + done, signal.right.data() + done};
-        mix->process(static_cast<int>(end - done), io, io);
+        mix->processWith(kernel, static_cast<int>(end - done), io, io);
         done = end;
     }
     Digest digest;
@@ -112,15 +116,36 @@ uint64_t digestOf(int rate) {
     return digest.value;
 }
 
-TEST_F(GoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
+TEST_P(GoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
     const struct {
         int rate;
         uint64_t digest;
     } kCases[] = {{44100, 0x7b5349ef2eee4025u}, {96000, 0xc0ec60cb606b8d9bu}};
     for (const auto& c : kCases) {
-        const uint64_t digest = digestOf(c.rate);
+        const uint64_t digest = digestOf(GetParam(), c.rate);
         EXPECT_EQ(digest, c.digest) << "at " << c.rate << " Hz the digest is 0x" << std::hex << digest;
     }
 }
+
+// Where the architecture has none, each falls back to the plain build.
+std::vector<Kernel> supportedKernels() {
+    std::vector<Kernel> kernels;
+    for (Kernel kernel : {Kernel::Sse2, Kernel::Avx2, Kernel::Neon}) {
+        if (Duskhaven::kernelSupported(kernel)) kernels.push_back(kernel);
+    }
+    if (kernels.empty()) kernels.push_back(Kernel::Neon);
+    return kernels;
+}
+
+std::string kernelName(const testing::TestParamInfo<Kernel>& info) {
+    switch (info.param) {
+    case Kernel::Sse2: return "Sse2";
+    case Kernel::Avx2: return "Avx2";
+    case Kernel::Neon: return Duskhaven::kernelSupported(Kernel::Neon) ? "Neon" : "Plain";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, GoldenDigest, testing::ValuesIn(supportedKernels()), kernelName);
 
 }  // namespace

@@ -1,0 +1,134 @@
+// The diffusion chains against a model of their own: each channel's eight
+// all-passes and the delayed direct term, one sample after another. The
+// chains run in pieces, in vector lanes and on rings sized for the rate; at
+// any rate, block length and kernel the bits must be the model's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/Diffusion.h"
+#include "tests/support/FloatBits.h"
+
+namespace {
+
+using Kernel = Duskhaven::Kernel;
+
+// The chain as first written: the stage delays in milliseconds, rounded to
+// samples; g = 0.7 at full diffusion.
+class ChainModel {
+public:
+    explicit ChainModel(int rate) {
+        const double ms[2][8] = {{0.37, 0.61, 0.97, 1.43, 1.97, 2.71, 3.53, 4.61},
+                                 {0.43, 0.67, 1.07, 1.51, 2.11, 2.87, 3.79, 4.93}};
+        for (int channel = 0; channel < 2; ++channel) {
+            size_t total = 0;
+            for (int stage = 0; stage < 8; ++stage) {
+                const auto samples = static_cast<size_t>(std::floor(ms[channel][stage] * rate / 1000.0 + 0.5));
+                lines[channel][stage].assign(samples, 0.0f);
+                total += samples;
+            }
+            direct[channel].assign(total, 0.0f);
+        }
+    }
+
+    float step(int channel, float sample, float directTerm) {
+        float x = sample - directTerm;
+        for (std::deque<float>& line : lines[channel]) {
+            const float delayed = line.front();
+            line.pop_front();
+            const float v = x + 0.7f * delayed;
+            x = delayed - 0.7f * v;
+            line.push_back(v);
+        }
+        const float delayedDirect = direct[channel].front();
+        direct[channel].pop_front();
+        direct[channel].push_back(directTerm);
+        return delayedDirect + x;
+    }
+
+private:
+    std::deque<float> lines[2][8];
+    std::deque<float> direct[2];
+};
+
+struct Case {
+    Kernel kernel;
+    int rate;
+};
+
+const char* kernelName(Kernel kernel) {
+    switch (kernel) {
+    case Kernel::Sse2: return "Sse2";
+    case Kernel::Avx2: return "Avx2";
+    case Kernel::Neon: return Duskhaven::kernelSupported(Kernel::Neon) ? "Neon" : "Plain";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const Case& c, std::ostream* out) { *out << kernelName(c.kernel) << " at " << c.rate << " Hz"; }
+
+class DiffusionChains : public testing::TestWithParam<Case> {};
+
+TEST_P(DiffusionChains, GiveTheBitsOfOneSampleAfterAnother) {
+    const Case c = GetParam();
+    auto diffusion = std::make_unique<Diffusion>();
+    diffusion->reset(c.rate, 1, 1);
+    ChainModel model(c.rate);
+    // Blocks that start and end on and off the pieces' grid, the longest
+    // over a span.
+    const int lengths[] = {1, 7, 16, 17, 255, 256, 1000, 33, 4096, 5};
+    uint32_t noise = 1;
+    auto next = [&noise] {
+        noise = noise * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(noise)) * 0x1p-32f;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int length : lengths) {
+            std::vector<float> left(length), right(length), directLeft(length), directRight(length);
+            for (int i = 0; i < length; ++i) {
+                directLeft[i] = next();
+                directRight[i] = next();
+                left[i] = directLeft[i] + next();
+                right[i] = directRight[i] + next();
+            }
+            std::vector<float> expectedLeft(length), expectedRight(length);
+            for (int i = 0; i < length; ++i) {
+                expectedLeft[i] = model.step(0, left[i], directLeft[i]);
+                expectedRight[i] = model.step(1, right[i], directRight[i]);
+            }
+            diffusion->process(c.kernel, length, left.data(), right.data(), directLeft.data(), directRight.data());
+            for (int i = 0; i < length; ++i) {
+                ASSERT_EQ(bitsOf(left[i]), bitsOf(expectedLeft[i])) << "left, block of " << length << ", at " << i;
+                ASSERT_EQ(bitsOf(right[i]), bitsOf(expectedRight[i])) << "right, block of " << length << ", at " << i;
+            }
+        }
+    }
+}
+
+std::vector<Case> cases() {
+    std::vector<Kernel> kernels;
+    for (Kernel kernel : {Kernel::Sse2, Kernel::Avx2, Kernel::Neon}) {
+        if (Duskhaven::kernelSupported(kernel)) kernels.push_back(kernel);
+    }
+    if (kernels.empty()) kernels.push_back(Kernel::Neon);  // the plain build
+    std::vector<Case> all;
+    // 22.05 kHz has stages shorter than a piece; 384 kHz the longest rings.
+    for (Kernel kernel : kernels) {
+        for (int rate : {22050, 44100, 48000, 96000, 384000}) all.push_back({kernel, rate});
+    }
+    return all;
+}
+
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    return std::string(kernelName(info.param.kernel)) + "_" + std::to_string(info.param.rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(KernelsAndRates, DiffusionChains, testing::ValuesIn(cases()), caseName);
+
+}  // namespace

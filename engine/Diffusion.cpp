@@ -79,10 +79,8 @@ void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, fl
         std::memcpy(plainRight, right, sizeof(float) * static_cast<size_t>(count));
     }
     // The echoes through the chain, the direct term through its delay.
-    for (int i = 0; i < count; ++i) {
-        left[i] = left[i] - directLeft[i];
-        right[i] = right[i] - directRight[i];
-    }
+    removeDirect(count, left, directLeft);
+    removeDirect(count, right, directRight);
     runChains(kernel, count, left, right, spanGains);
     delayDirect(0, count, directLeft, left);
     delayDirect(1, count, directRight, right);
@@ -103,6 +101,10 @@ void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, fl
             right[i] = plainRight[i] * (1 - b) + right[i] * b;
         }
     }
+}
+
+void Diffusion::removeDirect(int count, float* __restrict samples, const float* __restrict direct) {
+    for (int i = 0; i < count; ++i) samples[i] = samples[i] - direct[i];
 }
 
 // Adds the direct term as it was chainDelay samples ago to `samples`. The

@@ -56,6 +56,7 @@ private:
                      const float* directRight);
     void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* gains);
     void runShortPiece(int offset, int count, float* left, float* right, const float* gains);
+    static void removeDirect(int count, float* samples, const float* direct);
     void delayDirect(int channel, int count, const float* direct, float* samples);
 
     float rings[2][kStages][kRingSlots] = {};

@@ -1,6 +1,7 @@
 #include "engine/DuskhavenMix.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/ControlsSettled.h"
 #include "engine/MixMapping.h"
@@ -53,6 +54,12 @@ float sane(const DuskhavenMix& mix, ControlIndex index) {
 }
 
 bool isOn(const DuskhavenMix& mix, ControlIndex index) { return sane(mix, index) > 0; }
+
+bool overlaps(const float* a, const float* b, int count) {
+    const auto first = reinterpret_cast<uintptr_t>(a), second = reinterpret_cast<uintptr_t>(b);
+    const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(float);
+    return first < second + bytes && second < first + bytes;
+}
 
 constexpr float kGlideMs = 20;  // every glide and fade, the bypass included
 constexpr float kCrossFeedAtFull = 0.5f;  // 100 %: both sides hear (left + right) / 2
@@ -189,22 +196,44 @@ void DuskhavenMix::processWith(Duskhaven::Kernel kernel, int count, const float*
 // sample by sample. Either way every sample gets the same operations.
 void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const float* left, const float* right,
                                   float* outLeft, float* outRight) {
-    // The outputs may be the inputs: keep the input of the segment.
-    std::copy(left, left + count, rawLeft);
-    std::copy(right, right + count, rawRight);
+    // The input is read again when the output is written, so where an output
+    // lies on an input, the mix reads a copy.
+    rawLeft = left;
+    rawRight = right;
+    if (overlaps(outLeft, left, count) || overlaps(outLeft, right, count) || overlaps(outRight, left, count) ||
+        overlaps(outRight, right, count)) {
+        std::copy(left, left + count, inputCopyLeft);
+        std::copy(right, right + count, inputCopyRight);
+        rawLeft = inputCopyLeft;
+        rawRight = inputCopyRight;
+    }
 
     feedAcross(count);
     preDelay.process(count, wetLeft, wetRight);
     muteWhileFrozen(count);
-    for (int i = 0; i < count; ++i) {
-        directLeft[i] = Duskhaven::admittedInput(wetLeft[i]) * kInputGain * Duskhaven::kCombsPerChannel;
-        directRight[i] = Duskhaven::admittedInput(wetRight[i]) * kInputGain * Duskhaven::kCombsPerChannel;
-    }
+    directTerm(count, wetLeft, directLeft);
+    directTerm(count, wetRight, directRight);
     float* const wet[2] = {wetLeft, wetRight};
     engine.processWith(kernel, count, wet, wet);
     diffusion.process(kernel, count, wetLeft, wetRight, directLeft, directRight);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
+}
+
+// What every comb passes on of the engine's input in the same sample: the
+// input as the engine admits it, at its input gain, once per comb. The
+// admission is Duskhaven::admittedInput taken on the bits, as the engine's
+// kernels take it, so that the loop runs in vector lanes: a magnitude beyond
+// the bound, non-finite ones included, gives +0, and magnitudes order as
+// their bits do.
+void DuskhavenMix::directTerm(int count, const float* __restrict input, float* __restrict direct) {
+    constexpr uint32_t kMagnitude = 0x7fffffff;
+    constexpr uint32_t kBound = __builtin_bit_cast(uint32_t, Duskhaven::kInputBound);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t bits = __builtin_bit_cast(uint32_t, input[i]);
+        const uint32_t admitted = bits & (0u - static_cast<uint32_t>((bits & kMagnitude) <= kBound));
+        direct[i] = __builtin_bit_cast(float, admitted) * kInputGain * Duskhaven::kCombsPerChannel;
+    }
 }
 
 // wet = raw with each side's share k of the other; at k = 0 exactly raw.

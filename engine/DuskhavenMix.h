@@ -76,6 +76,7 @@ private:
     void settleEngine();
     void processSegment(Duskhaven::Kernel kernel, int count, const float* left, const float* right, float* outLeft,
                         float* outRight);
+    static void directTerm(int count, const float* input, float* direct);
     void feedAcross(int count);
     void muteWhileFrozen(int count);
     void mixOut(int count, float* outLeft, float* outRight);
@@ -99,7 +100,9 @@ private:
     LinearGlide wetGain;        // make-up included
     LinearGlide wetShare;       // 1 enabled, 0 bypassed
 
-    float rawLeft[kSegment] = {}, rawRight[kSegment] = {};
+    const float* rawLeft = nullptr;   // the segment's input, or its copy
+    const float* rawRight = nullptr;
+    float inputCopyLeft[kSegment] = {}, inputCopyRight[kSegment] = {};
     float wetLeft[kSegment] = {}, wetRight[kSegment] = {};
     float directLeft[kSegment] = {}, directRight[kSegment] = {};  // the combs' direct term
     float scratch[kSegment] = {};

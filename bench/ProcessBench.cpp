@@ -144,6 +144,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const auto ratio = run.counters.find("ratio");
+            if (ratio != run.counters.end()) ratios[run.run_name.function_name].push_back(ratio->second.value);
             const auto counter = run.counters.find("frame");
             if (counter == run.counters.end()) continue;
             const double nanoseconds = counter->second.value * 1e9;
@@ -152,6 +154,7 @@ public:
         }
     }
     std::map<std::string, double> best;
+    std::map<std::string, std::vector<double>> ratios;
 };
 
 std::string name(const char* form, int controls, int block) {
@@ -209,6 +212,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printSummary(reporter.best);
-    printMixSummary(reporter.best);
+    printMixSummary(reporter.best, reporter.ratios);
     return 0;
 }

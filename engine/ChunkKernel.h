@@ -17,6 +17,7 @@
 // settled, long runs let the right channel trail the left (runStaggered).
 #include <cstdint>
 
+#include "engine/AdmittedLanes.h"
 #include "engine/Clamp.h"
 #include "engine/CombTable.h"
 #include "engine/ControlsSettled.h"
@@ -177,20 +178,6 @@ struct BlockIo {
     float* outRight;
     float inputGain;
 };
-
-// Duskhaven::admittedInput lane by lane, on the bits: a lane whose magnitude
-// lies beyond the bound, non-finite ones included, becomes +0; the others
-// keep their bits. Magnitudes and the bound are non-negative, so their bits
-// order as their values do.
-template <class V>
-inline typename V::F admittedLanes(typename V::F x) {
-    constexpr uint32_t kMagnitude = 0x7fffffff;
-    constexpr uint32_t kBound = __builtin_bit_cast(uint32_t, Duskhaven::kInputBound);
-    const typename V::I bits = V::bitsOf(x);
-    const typename V::I beyond =
-        V::greaterIndex(V::andIndex(bits, V::broadcastIndex(kMagnitude)), V::broadcastIndex(kBound));
-    return V::floatOf(V::andNotIndex(beyond, bits));
-}
 
 template <class V>
 inline typename V::F scaledInput(const float* in, typename V::F gain) {

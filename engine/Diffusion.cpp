@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-
 namespace {
 
 // Spread from 0.4 to 4.9 ms, no two alike: longer ones would smear the
@@ -24,7 +23,8 @@ uint32_t powerOfTwoFrom(uint32_t n) {
 
 }  // namespace
 
-void Diffusion::reset(int sampleRate, float amount, int frames) {
+void Diffusion::reset(int sampleRate, float amount, int frames, float combInputGain) {
+    inputGain = combInputGain;
     std::memset(rings, 0, sizeof rings);
     position = 0;
     const int rate = std::clamp(sampleRate, 1, kHighestRate);
@@ -41,11 +41,11 @@ void Diffusion::reset(int sampleRate, float amount, int frames) {
             longestDelay = std::max(longestDelay, delays[channel][stage]);
         }
     }
-    // A piece reads its delayed samples while it writes, and a span is
-    // written whole before its direct term is read back: each ring is long
-    // enough that neither reaches round onto what it still reads.
+    // A piece reads its delayed samples while it writes them, and writes its
+    // direct term before it reads the delayed one: each ring is long enough
+    // that neither reaches round onto what it still reads.
     ringMask = powerOfTwoFrom(longestDelay + kPiece) - 1;
-    directMask = powerOfTwoFrom(std::max(chainDelay[0], chainDelay[1]) + static_cast<uint32_t>(kSpan)) - 1;
+    directMask = powerOfTwoFrom(std::max(chainDelay[0], chainDelay[1]) + kPiece) - 1;
     glideFrames = frames;
     jumpTo(amount);
 }
@@ -60,17 +60,17 @@ void Diffusion::setAmount(float amount) {
     blend.glideTo(amount > 0 ? 1.0f : 0.0f, glideFrames);
 }
 
-void Diffusion::process(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* directLeft,
-                        const float* directRight) {
+void Diffusion::process(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
+                        const float* inputRight) {
     for (int done = 0; done < count;) {
         const int n = std::min(kSpan, count - done);
-        processSpan(kernel, n, left + done, right + done, directLeft + done, directRight + done);
+        processSpan(kernel, n, left + done, right + done, inputLeft + done, inputRight + done);
         done += n;
     }
 }
 
-void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* directLeft,
-                            const float* directRight) {
+void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
+                            const float* inputRight) {
     gain.fill(spanGains, count);
     const bool chained = blend.holding(1), plain = blend.holding(0);
     if (!chained) {
@@ -78,12 +78,7 @@ void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, fl
         std::memcpy(plainLeft, left, sizeof(float) * static_cast<size_t>(count));
         std::memcpy(plainRight, right, sizeof(float) * static_cast<size_t>(count));
     }
-    // The echoes through the chain, the direct term through its delay.
-    removeDirect(count, left, directLeft);
-    removeDirect(count, right, directRight);
-    runChains(kernel, count, left, right, spanGains);
-    delayDirect(0, count, directLeft, left);
-    delayDirect(1, count, directRight, right);
+    runChains(kernel, count, left, right, inputLeft, inputRight);
     position += static_cast<uint32_t>(count);
     if (chained) return;
     if (plain) {
@@ -100,32 +95,6 @@ void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, fl
             left[i] = plainLeft[i] * (1 - b) + left[i] * b;
             right[i] = plainRight[i] * (1 - b) + right[i] * b;
         }
-    }
-}
-
-void Diffusion::removeDirect(int count, float* __restrict samples, const float* __restrict direct) {
-    for (int i = 0; i < count; ++i) samples[i] = samples[i] - direct[i];
-}
-
-// Adds the direct term as it was chainDelay samples ago to `samples`. The
-// span is written into the ring before the delayed samples are read, which
-// gives what sample after sample gives, as the ring holds the delay and a
-// span.
-void Diffusion::delayDirect(int channel, int count, const float* direct, float* samples) {
-    float* ring = directRings[channel];
-    for (int done = 0; done < count;) {
-        const uint32_t write = (position + static_cast<uint32_t>(done)) & directMask;
-        const int n = static_cast<int>(std::min(static_cast<uint32_t>(count - done), directMask + 1 - write));
-        std::memcpy(ring + write, direct + done, sizeof(float) * static_cast<size_t>(n));
-        done += n;
-    }
-    for (int done = 0; done < count;) {
-        const uint32_t read = (position + static_cast<uint32_t>(done) - chainDelay[channel]) & directMask;
-        const int n = static_cast<int>(std::min(static_cast<uint32_t>(count - done), directMask + 1 - read));
-        const float* __restrict delayed = ring + read;
-        float* __restrict x = samples + done;
-        for (int i = 0; i < n; ++i) x[i] = delayed[i] + x[i];
-        done += n;
     }
 }
 
@@ -150,34 +119,41 @@ void (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 
 // Whole pieces on the grid of kPiece samples from time 0 go to the kernel,
 // which never meets a ring's end inside one (each ring's size is a multiple
-// of kPiece); what lies before and after them,
-// and everything where the shortest delay is below a piece (below 43 kHz),
-// goes piece by piece, each no longer than any delay, sample after sample.
-void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* gains) {
-    const uint32_t piece = kPiece;
-    if (shortestDelay < piece) {
+// of kPiece); what lies before and after them, and everything where the
+// shortest delay is below a piece (below 43 kHz), goes piece by piece, each
+// no longer than any delay, sample after sample.
+void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
+                          const float* inputRight) {
+    float* const samples[2] = {left, right};
+    const float* const inputs[2] = {inputLeft, inputRight};
+    if (shortestDelay < kPiece) {
         for (int done = 0; done < count;) {
             const uint32_t write = (position + static_cast<uint32_t>(done)) & ringMask;
             const int n = static_cast<int>(
                 std::min({static_cast<uint32_t>(count - done), shortestDelay, ringMask + 1 - write}));
-            runShortPiece(done, n, left, right, gains);
+            runShortPiece(done, n, samples, inputs);
             done += n;
         }
         return;
     }
-    const int head = std::min(count, static_cast<int>((piece - position % piece) % piece));
-    const int pieces = (count - head) / static_cast<int>(piece);
-    const int tail = count - head - pieces * static_cast<int>(piece);
-    runShortPiece(0, head, left, right, gains);
+    const int piece = static_cast<int>(kPiece);
+    const int head = std::min(count, static_cast<int>((kPiece - position % kPiece) % kPiece));
+    const int pieces = (count - head) / piece;
+    const int tail = count - head - pieces * piece;
+    runShortPiece(0, head, samples, inputs);
     if (pieces > 0) {
         DiffusionRun run;
         run.pieces = pieces;
         run.start = position + static_cast<uint32_t>(head);
-        run.gains = gains + head;
-        run.samples[0] = left + head;
-        run.samples[1] = right + head;
+        run.gains = spanGains + head;
+        run.inputGain = inputGain;
         run.ringMask = ringMask;
+        run.directMask = directMask;
         for (int channel = 0; channel < 2; ++channel) {
+            run.samples[channel] = samples[channel] + head;
+            run.inputs[channel] = inputs[channel] + head;
+            run.directRings[channel] = directRings[channel];
+            run.chainDelays[channel] = chainDelay[channel];
             for (int stage = 0; stage < kStages; ++stage) {
                 run.rings[channel][stage] = rings[channel][stage];
                 run.delays[channel][stage] = delays[channel][stage];
@@ -185,19 +161,29 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
         }
         diffusionKernel(kernel)(run);
     }
-    runShortPiece(count - tail, tail, left, right, gains);
+    runShortPiece(count - tail, tail, samples, inputs);
 }
 
-// Samples `offset` to `offset + count` of the span through both chains, stage
-// after stage, where no delay reaches into them and no write wraps.
-void Diffusion::runShortPiece(int offset, int count, float* left, float* right, const float* gains) {
+// Samples `offset` to `offset + count` of the span through both chains as
+// the kernel takes a piece, stage after stage, where no delay reaches into
+// them and no write wraps.
+void Diffusion::runShortPiece(int offset, int count, float* const* samples, const float* const* inputs) {
     if (count == 0) return;
     const uint32_t t = position + static_cast<uint32_t>(offset);
-    const uint32_t write = t & ringMask;
-    const float* __restrict g = gains + offset;
-    float* const samples[2] = {left + offset, right + offset};
+    const uint32_t write = t & ringMask, directWrite = t & directMask;
+    const float* __restrict g = spanGains + offset;
+    const auto repeated = [count](uint32_t slot) {
+        return sizeof(float) * std::min<uint32_t>(static_cast<uint32_t>(count), kPiece - slot);
+    };
     for (int channel = 0; channel < 2; ++channel) {
-        float* __restrict x = samples[channel];
+        float* __restrict x = samples[channel] + offset;
+        const float* __restrict input = inputs[channel] + offset;
+        float* __restrict direct = directRings[channel] + directWrite;
+        for (int i = 0; i < count; ++i) {
+            direct[i] = Duskhaven::admittedInput(input[i]) * inputGain * Duskhaven::kCombsPerChannel;
+            x[i] = x[i] - direct[i];
+        }
+        if (directWrite < kPiece) std::memcpy(direct + directMask + 1, direct, repeated(directWrite));
         for (int stage = 0; stage < kStages; ++stage) {
             float* ring = rings[channel][stage];
             const float* __restrict d = ring + ((t - delays[channel][stage]) & ringMask);
@@ -207,10 +193,10 @@ void Diffusion::runShortPiece(int offset, int count, float* left, float* right, 
                 x[i] = d[i] - g[i] * v;
                 stored[i] = v;
             }
-            if (write < kPiece) {
-                const auto repeated = std::min<uint32_t>(static_cast<uint32_t>(count), kPiece - write);
-                std::memcpy(stored + ringMask + 1, stored, sizeof(float) * repeated);
-            }
+            if (write < kPiece) std::memcpy(stored + ringMask + 1, stored, repeated(write));
+        }
+        for (int i = 0; i < count; ++i) {
+            x[i] = directRings[channel][(t + static_cast<uint32_t>(i) - chainDelay[channel]) & directMask] + x[i];
         }
     }
 }

@@ -35,37 +35,38 @@ public:
     static constexpr float kMaxGain = 0.7f;
 
     // Silent chains with delays for `sampleRate` and `amount` (0 to 1) set at
-    // once; later changes glide over `glideFrames`.
-    void reset(int sampleRate, float amount, int glideFrames);
+    // once; later changes glide over `glideFrames`. The comb bank takes its
+    // input at `combInputGain`.
+    void reset(int sampleRate, float amount, int glideFrames, float combInputGain);
     void setAmount(float amount);
     void jumpTo(float amount);  // without a glide
 
     // In place, any count: `left` and `right` are the comb bank's output,
-    // `direct` its direct term in them, which is delayed rather than smeared.
+    // `input` its input, whose direct term in the output is delayed rather
+    // than smeared.
     // The chains run in `kernel`'s instruction set where the processor has
     // it, as Duskhaven::processWith does; every kernel gives the same bits.
-    void process(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* directLeft,
-                 const float* directRight);
+    void process(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
+                 const float* inputRight);
 
 private:
     static constexpr int kSpan = 256;
     static constexpr uint32_t kPiece = DiffusionRun::kPiece;
     static constexpr uint32_t kMaxRingSize = DiffusionRun::kMaxRingSize;
     static constexpr uint32_t kRingSlots = DiffusionRun::kRingSlots;
-    void processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* directLeft,
-                     const float* directRight);
-    void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* gains);
-    void runShortPiece(int offset, int count, float* left, float* right, const float* gains);
-    static void removeDirect(int count, float* samples, const float* direct);
-    void delayDirect(int channel, int count, const float* direct, float* samples);
+    void processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
+                     const float* inputRight);
+    void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
+                   const float* inputRight);
+    void runShortPiece(int offset, int count, float* const* samples, const float* const* inputs);
 
     float rings[2][kStages][kRingSlots] = {};
     uint32_t delays[2][kStages] = {};
     uint32_t shortestDelay = 1;
-    uint32_t ringMask = 0;     // each ring's size in use, less one
-    static constexpr uint32_t kDirectRingSize = 8192;  // above the 17 ms chain and a span at 384 kHz
-    float directRings[2][kDirectRingSize] = {};
+    uint32_t ringMask = 0;     // each stage ring's size in use, less one
+    float directRings[2][DiffusionRun::kDirectRingSlots] = {};
     uint32_t directMask = 0;
+    float inputGain = 0;
     uint32_t chainDelay[2] = {};
     uint32_t position = 0;
     int glideFrames = 1;

@@ -1,17 +1,25 @@
 #pragma once
-// Both channels' all-pass chains over a run of whole pieces, each piece
-// through the eight stages in turn:
-//   v = x + g × delayed;   x = delayed - g × v;   stored = v
-// in vectors of L that stay in registers from stage to stage, each lane
-// rounded as the scalar operation, so every sample gets the bits it gets
-// alone.
+// Both channels' chains over a run of whole pieces, in vectors of L, each
+// lane rounded as the scalar operation so that every sample gets the bits
+// it gets alone. Per piece and channel:
+//   direct = admitted(input) × input gain × combs per channel, into the direct ring
+//   x = comb output - direct
+//   8 stages: v = x + g × delayed;   x = delayed - g × v;   stored = v
+//   output = direct as it was a chain's delay ago + x
 //
 // A stage waits on the previous one for the same samples through an add, a
 // multiply and a subtract; both channels go through each stage together so
 // that the two chains overlap. The loops are unrolled so that the piece's
 // samples are registers, not stack slots: through memory, each stage would
 // also wait on a store and a load.
+//
+// Internal linkage, as for every kernel header: no copy built with wider
+// instructions can stand in for the baseline one at link time.
+#include "engine/AdmittedLanes.h"
 #include "engine/DiffusionKernels.h"
+#include "engine/Duskhaven.h"
+
+namespace {
 
 template <class L>
 void runDiffusion(const DiffusionRun& run) {
@@ -19,17 +27,28 @@ void runDiffusion(const DiffusionRun& run) {
     constexpr int kStages = DiffusionRun::kStages, kPiece = DiffusionRun::kPiece;
     constexpr int kVectors = kPiece / L::kLanes;
     static_assert(kVectors * L::kLanes == kPiece, "a piece is whole vectors");
-    const uint32_t mask = run.ringMask;
+    const uint32_t mask = run.ringMask, directMask = run.directMask;
+    const F inputGain = L::broadcast(run.inputGain);
+    const F combs = L::broadcast(static_cast<float>(Duskhaven::kCombsPerChannel));
     for (int piece = 0; piece < run.pieces; ++piece) {
-        const uint32_t t = run.start + static_cast<uint32_t>(piece * kPiece);
-        const uint32_t write = t & mask;
+        const int offset = piece * kPiece;
+        const uint32_t t = run.start + static_cast<uint32_t>(offset);
+        const uint32_t write = t & mask, directWrite = t & directMask;
         F g[kVectors];
         F x[2][kVectors];
 #pragma GCC unroll 16
-        for (int k = 0; k < kVectors; ++k) {
-            g[k] = L::load(run.gains + piece * kPiece + k * L::kLanes);
-            x[0][k] = L::load(run.samples[0] + piece * kPiece + k * L::kLanes);
-            x[1][k] = L::load(run.samples[1] + piece * kPiece + k * L::kLanes);
+        for (int k = 0; k < kVectors; ++k) g[k] = L::load(run.gains + offset + k * L::kLanes);
+#pragma GCC unroll 2
+        for (int channel = 0; channel < 2; ++channel) {
+            float* direct = run.directRings[channel] + directWrite;
+#pragma GCC unroll 16
+            for (int k = 0; k < kVectors; ++k) {
+                const F input = L::load(run.inputs[channel] + offset + k * L::kLanes);
+                const F d = L::mul(L::mul(admittedLanes<L>(input), inputGain), combs);
+                L::store(direct + k * L::kLanes, d);
+                if (directWrite == 0) L::store(direct + directMask + 1 + k * L::kLanes, d);
+                x[channel][k] = L::sub(L::load(run.samples[channel] + offset + k * L::kLanes), d);
+            }
         }
 #pragma GCC unroll 8
         for (int stage = 0; stage < kStages; ++stage) {
@@ -49,10 +68,16 @@ void runDiffusion(const DiffusionRun& run) {
                 }
             }
         }
+#pragma GCC unroll 2
+        for (int channel = 0; channel < 2; ++channel) {
+            const float* delayedDirect = run.directRings[channel] + ((t - run.chainDelays[channel]) & directMask);
 #pragma GCC unroll 16
-        for (int k = 0; k < kVectors; ++k) {
-            L::store(run.samples[0] + piece * kPiece + k * L::kLanes, x[0][k]);
-            L::store(run.samples[1] + piece * kPiece + k * L::kLanes, x[1][k]);
+            for (int k = 0; k < kVectors; ++k) {
+                L::store(run.samples[channel] + offset + k * L::kLanes,
+                         L::add(L::load(delayedDirect + k * L::kLanes), x[channel][k]));
+            }
         }
     }
 }
+
+}  // namespace

@@ -99,7 +99,7 @@ void DuskhavenMix::resetState(int rate) {
     glideFrames = std::max<int>(static_cast<int>(samplesForMilliseconds(kGlideMs, sampleRate)), 1);
     const Settings settings = currentSettings();
     preDelay.reset(0, glideFrames);
-    diffusion.reset(sampleRate, 0, glideFrames);
+    diffusion.reset(sampleRate, 0, glideFrames, kInputGain);
     apply(settings, true);
     frame = 0;
     firstBlock = true;
@@ -209,45 +209,29 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     }
 
     feedAcross(count);
-    preDelay.process(count, wetLeft, wetRight);
+    preDelay.process(count, reverbInLeft, reverbInRight);
     muteWhileFrozen(count);
-    directTerm(count, wetLeft, directLeft);
-    directTerm(count, wetRight, directRight);
+    const float* const in[2] = {reverbInLeft, reverbInRight};
     float* const wet[2] = {wetLeft, wetRight};
-    engine.processWith(kernel, count, wet, wet);
-    diffusion.process(kernel, count, wetLeft, wetRight, directLeft, directRight);
+    engine.processWith(kernel, count, in, wet);
+    diffusion.process(kernel, count, wetLeft, wetRight, reverbInLeft, reverbInRight);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
 }
 
-// What every comb passes on of the engine's input in the same sample: the
-// input as the engine admits it, at its input gain, once per comb. The
-// admission is Duskhaven::admittedInput taken on the bits, as the engine's
-// kernels take it, so that the loop runs in vector lanes: a magnitude beyond
-// the bound, non-finite ones included, gives +0, and magnitudes order as
-// their bits do.
-void DuskhavenMix::directTerm(int count, const float* __restrict input, float* __restrict direct) {
-    constexpr uint32_t kMagnitude = 0x7fffffff;
-    constexpr uint32_t kBound = __builtin_bit_cast(uint32_t, Duskhaven::kInputBound);
-    for (int i = 0; i < count; ++i) {
-        const uint32_t bits = __builtin_bit_cast(uint32_t, input[i]);
-        const uint32_t admitted = bits & (0u - static_cast<uint32_t>((bits & kMagnitude) <= kBound));
-        direct[i] = __builtin_bit_cast(float, admitted) * kInputGain * Duskhaven::kCombsPerChannel;
-    }
-}
-
-// wet = raw with each side's share k of the other; at k = 0 exactly raw.
+// The reverb's input: raw with each side's share k of the other; at k = 0
+// exactly raw.
 void DuskhavenMix::feedAcross(int count) {
     if (!crossFeed.moving()) {
         const float k = crossFeed.value(), keep = 1 - k;
         if (k == 0) {
-            std::copy(rawLeft, rawLeft + count, wetLeft);
-            std::copy(rawRight, rawRight + count, wetRight);
+            std::copy(rawLeft, rawLeft + count, reverbInLeft);
+            std::copy(rawRight, rawRight + count, reverbInRight);
             return;
         }
         for (int i = 0; i < count; ++i) {
-            wetLeft[i] = rawLeft[i] * keep + rawRight[i] * k;
-            wetRight[i] = rawRight[i] * keep + rawLeft[i] * k;
+            reverbInLeft[i] = rawLeft[i] * keep + rawRight[i] * k;
+            reverbInRight[i] = rawRight[i] * keep + rawLeft[i] * k;
         }
         return;
     }
@@ -255,8 +239,8 @@ void DuskhavenMix::feedAcross(int count) {
     crossFeed.fill(shares, count);
     for (int i = 0; i < count; ++i) {
         const float k = shares[i], keep = 1 - k;
-        wetLeft[i] = k != 0 ? rawLeft[i] * keep + rawRight[i] * k : rawLeft[i];
-        wetRight[i] = k != 0 ? rawRight[i] * keep + rawLeft[i] * k : rawRight[i];
+        reverbInLeft[i] = k != 0 ? rawLeft[i] * keep + rawRight[i] * k : rawLeft[i];
+        reverbInRight[i] = k != 0 ? rawRight[i] * keep + rawLeft[i] * k : rawRight[i];
     }
 }
 
@@ -265,16 +249,16 @@ void DuskhavenMix::muteWhileFrozen(int count) {
         const float open = inputOpen.value();
         if (open == 1) return;
         for (int i = 0; i < count; ++i) {
-            wetLeft[i] = wetLeft[i] * open;
-            wetRight[i] = wetRight[i] * open;
+            reverbInLeft[i] = reverbInLeft[i] * open;
+            reverbInRight[i] = reverbInRight[i] * open;
         }
         return;
     }
     float* const open = scratch;
     inputOpen.fill(open, count);
     for (int i = 0; i < count; ++i) {
-        wetLeft[i] = open[i] == 1 ? wetLeft[i] : wetLeft[i] * open[i];
-        wetRight[i] = open[i] == 1 ? wetRight[i] : wetRight[i] * open[i];
+        reverbInLeft[i] = open[i] == 1 ? reverbInLeft[i] : reverbInLeft[i] * open[i];
+        reverbInRight[i] = open[i] == 1 ? reverbInRight[i] : reverbInRight[i] * open[i];
     }
 }
 

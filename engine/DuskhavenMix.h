@@ -76,7 +76,6 @@ private:
     void settleEngine();
     void processSegment(Duskhaven::Kernel kernel, int count, const float* left, const float* right, float* outLeft,
                         float* outRight);
-    static void directTerm(int count, const float* input, float* direct);
     void feedAcross(int count);
     void muteWhileFrozen(int count);
     void mixOut(int count, float* outLeft, float* outRight);
@@ -104,7 +103,7 @@ private:
     const float* rawRight = nullptr;
     float inputCopyLeft[kSegment] = {}, inputCopyRight[kSegment] = {};
     float wetLeft[kSegment] = {}, wetRight[kSegment] = {};
-    float directLeft[kSegment] = {}, directRight[kSegment] = {};  // the combs' direct term
+    float reverbInLeft[kSegment] = {}, reverbInRight[kSegment] = {};  // the engine's input
     float scratch[kSegment] = {};
     float wetGains[kSegment] = {}, dryGains[kSegment] = {}, wetShares[kSegment] = {};
 };

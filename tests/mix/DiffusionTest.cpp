@@ -1,7 +1,8 @@
-// The diffusion chains against a model of their own: each channel's eight
-// all-passes and the delayed direct term, one sample after another. The
-// chains run in pieces, in vector lanes and on rings sized for the rate; at
-// any rate, block length and kernel the bits must be the model's.
+// The diffusion chains against a model of their own: each channel's direct
+// term taken out of the comb output, the rest through eight all-passes, the
+// direct term added back a chain's delay later, one sample after another.
+// The chains run in pieces, in vector lanes and on rings sized for the rate;
+// at any rate, block length and kernel the bits must be the model's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,7 +38,13 @@ public:
         }
     }
 
-    float step(int channel, float sample, float directTerm) {
+    static constexpr float kInputGain = 0.25f;
+
+    // `sample` of the comb output for `input`: every comb passed the input
+    // on, as the engine admits it.
+    float step(int channel, float sample, float input) {
+        const float admitted = std::fabs(input) <= Duskhaven::kInputBound ? input : 0.0f;
+        const float directTerm = admitted * kInputGain * Duskhaven::kCombsPerChannel;
         float x = sample - directTerm;
         for (std::deque<float>& line : lines[channel]) {
             const float delayed = line.front();
@@ -78,7 +85,7 @@ class DiffusionChains : public testing::TestWithParam<Case> {};
 TEST_P(DiffusionChains, GiveTheBitsOfOneSampleAfterAnother) {
     const Case c = GetParam();
     auto diffusion = std::make_unique<Diffusion>();
-    diffusion->reset(c.rate, 1, 1);
+    diffusion->reset(c.rate, 1, 1, ChainModel::kInputGain);
     ChainModel model(c.rate);
     // Blocks that start and end on and off the pieces' grid, the longest
     // over a span.
@@ -88,21 +95,24 @@ TEST_P(DiffusionChains, GiveTheBitsOfOneSampleAfterAnother) {
         noise = noise * 1664525u + 1013904223u;
         return static_cast<float>(static_cast<int32_t>(noise)) * 0x1p-32f;
     };
+    // Now and then an input the engine does not admit.
+    const float rejected[] = {Duskhaven::kInputBound * 2, INFINITY, std::nanf("")};
+    int sampleCount = 0;
     for (int round = 0; round < 3; ++round) {
         for (int length : lengths) {
-            std::vector<float> left(length), right(length), directLeft(length), directRight(length);
-            for (int i = 0; i < length; ++i) {
-                directLeft[i] = next();
-                directRight[i] = next();
-                left[i] = directLeft[i] + next();
-                right[i] = directRight[i] + next();
+            std::vector<float> left(length), right(length), inputLeft(length), inputRight(length);
+            for (int i = 0; i < length; ++i, ++sampleCount) {
+                inputLeft[i] = next();
+                inputRight[i] = sampleCount % 97 == 5 ? rejected[sampleCount % 3] : next();
+                left[i] = inputLeft[i] * 2 + next();
+                right[i] = next();
             }
             std::vector<float> expectedLeft(length), expectedRight(length);
             for (int i = 0; i < length; ++i) {
-                expectedLeft[i] = model.step(0, left[i], directLeft[i]);
-                expectedRight[i] = model.step(1, right[i], directRight[i]);
+                expectedLeft[i] = model.step(0, left[i], inputLeft[i]);
+                expectedRight[i] = model.step(1, right[i], inputRight[i]);
             }
-            diffusion->process(c.kernel, length, left.data(), right.data(), directLeft.data(), directRight.data());
+            diffusion->process(c.kernel, length, left.data(), right.data(), inputLeft.data(), inputRight.data());
             for (int i = 0; i < length; ++i) {
                 ASSERT_EQ(bitsOf(left[i]), bitsOf(expectedLeft[i])) << "left, block of " << length << ", at " << i;
                 ASSERT_EQ(bitsOf(right[i]), bitsOf(expectedRight[i])) << "right, block of " << length << ", at " << i;

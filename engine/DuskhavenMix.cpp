@@ -209,12 +209,12 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     }
 
     feedAcross(count);
-    preDelay.process(count, reverbInLeft, reverbInRight);
-    muteWhileFrozen(count);
-    const float* const in[2] = {reverbInLeft, reverbInRight};
+    const float* in[2];
+    preDelay.process(count, reverbInLeft, reverbInRight, &in[0], &in[1]);
+    muteWhileFrozen(count, in);
     float* const wet[2] = {wetLeft, wetRight};
     engine.processWith(kernel, count, in, wet);
-    diffusion.process(kernel, count, wetLeft, wetRight, reverbInLeft, reverbInRight);
+    diffusion.process(kernel, count, wetLeft, wetRight, in[0], in[1]);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
 }
@@ -244,21 +244,28 @@ void DuskhavenMix::feedAcross(int count) {
     }
 }
 
-void DuskhavenMix::muteWhileFrozen(int count) {
+// Frozen, the reverb's input glides to silence; the delayed input may lie in
+// the pre-delay's ring, which is then left alone and the result goes to
+// reverbIn.
+void DuskhavenMix::muteWhileFrozen(int count, const float** in) {
+    if (inputOpen.holding(1)) return;
+    const float* const left = in[0];
+    const float* const right = in[1];
+    in[0] = reverbInLeft;
+    in[1] = reverbInRight;
     if (!inputOpen.moving()) {
         const float open = inputOpen.value();
-        if (open == 1) return;
         for (int i = 0; i < count; ++i) {
-            reverbInLeft[i] = reverbInLeft[i] * open;
-            reverbInRight[i] = reverbInRight[i] * open;
+            reverbInLeft[i] = left[i] * open;
+            reverbInRight[i] = right[i] * open;
         }
         return;
     }
     float* const open = scratch;
     inputOpen.fill(open, count);
     for (int i = 0; i < count; ++i) {
-        reverbInLeft[i] = open[i] == 1 ? reverbInLeft[i] : reverbInLeft[i] * open[i];
-        reverbInRight[i] = open[i] == 1 ? reverbInRight[i] : reverbInRight[i] * open[i];
+        reverbInLeft[i] = open[i] == 1 ? left[i] : left[i] * open[i];
+        reverbInRight[i] = open[i] == 1 ? right[i] : right[i] * open[i];
     }
 }
 

@@ -77,7 +77,7 @@ private:
     void processSegment(Duskhaven::Kernel kernel, int count, const float* left, const float* right, float* outLeft,
                         float* outRight);
     void feedAcross(int count);
-    void muteWhileFrozen(int count);
+    void muteWhileFrozen(int count, const float** in);
     void mixOut(int count, float* outLeft, float* outRight);
     void mixOutSteady(int count, float* outLeft, float* outRight);
 

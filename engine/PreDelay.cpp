@@ -17,7 +17,10 @@ void PreDelay::jumpTo(uint32_t delay) {
     fade.jumpTo(0);
 }
 
-void PreDelay::process(int count, float* left, float* right) {
+void PreDelay::process(int count, float* left, float* right, const float** delayedLeft,
+                       const float** delayedRight) {
+    *delayedLeft = left;
+    *delayedRight = right;
     if (fade.moving() || requested != current) {
         for (int i = 0; i < count; ++i) processSample(left[i], right[i]);
         return;
@@ -26,8 +29,14 @@ void PreDelay::process(int count, float* left, float* right) {
     // sample after sample gives, as no delay reaches round onto the block.
     copyIn(ringLeft, left, count);
     copyIn(ringRight, right, count);
-    copyOut(ringLeft, left, count);
-    copyOut(ringRight, right, count);
+    const uint32_t start = (position - current) & (kRingSize - 1);
+    if (start + static_cast<uint32_t>(count) <= kRingSize) {
+        *delayedLeft = ringLeft + start;
+        *delayedRight = ringRight + start;
+    } else {
+        copyOut(ringLeft, left, count);
+        copyOut(ringRight, right, count);
+    }
     position += static_cast<uint32_t>(count);
 }
 

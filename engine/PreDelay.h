@@ -24,10 +24,12 @@ public:
     // The delay taken at once, without a crossfade.
     void jumpTo(uint32_t delay);
 
-    // Writes `count` (at most kMaxBlock) stereo samples and reads the
-    // delayed ones in their place. At a delay of 0 the samples come back as
-    // they went in.
-    void process(int count, float* left, float* right);
+    // Writes `count` (at most kMaxBlock) stereo samples and gives where the
+    // delayed ones are: in the ring itself while the delay holds still and
+    // they lie there in one run, else read into `left` and `right` in place
+    // of the input. They stay valid until the next call. At a delay of 0 the
+    // samples come back as they went in.
+    void process(int count, float* left, float* right, const float** delayedLeft, const float** delayedRight);
 
 private:
     void processSample(float& left, float& right);

@@ -219,19 +219,21 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     frame += static_cast<uint64_t>(count);
 }
 
-// The reverb's input: raw with each side's share k of the other; at k = 0
-// exactly raw.
+// The reverb's input, written into the pre-delay: raw with each side's
+// share k of the other; at k = 0 exactly raw.
 void DuskhavenMix::feedAcross(int count) {
+    float* const inLeft = preDelay.input(0);
+    float* const inRight = preDelay.input(1);
     if (!crossFeed.moving()) {
         const float k = crossFeed.value(), keep = 1 - k;
         if (k == 0) {
-            std::copy(rawLeft, rawLeft + count, reverbInLeft);
-            std::copy(rawRight, rawRight + count, reverbInRight);
+            std::copy(rawLeft, rawLeft + count, inLeft);
+            std::copy(rawRight, rawRight + count, inRight);
             return;
         }
         for (int i = 0; i < count; ++i) {
-            reverbInLeft[i] = rawLeft[i] * keep + rawRight[i] * k;
-            reverbInRight[i] = rawRight[i] * keep + rawLeft[i] * k;
+            inLeft[i] = rawLeft[i] * keep + rawRight[i] * k;
+            inRight[i] = rawRight[i] * keep + rawLeft[i] * k;
         }
         return;
     }
@@ -239,8 +241,8 @@ void DuskhavenMix::feedAcross(int count) {
     crossFeed.fill(shares, count);
     for (int i = 0; i < count; ++i) {
         const float k = shares[i], keep = 1 - k;
-        reverbInLeft[i] = k != 0 ? rawLeft[i] * keep + rawRight[i] * k : rawLeft[i];
-        reverbInRight[i] = k != 0 ? rawRight[i] * keep + rawLeft[i] * k : rawRight[i];
+        inLeft[i] = k != 0 ? rawLeft[i] * keep + rawRight[i] * k : rawLeft[i];
+        inRight[i] = k != 0 ? rawRight[i] * keep + rawLeft[i] * k : rawRight[i];
     }
 }
 

@@ -9,6 +9,11 @@
 // it allocate. A new delay does not jump: the output crossfades from the old
 // tap to the new one, and a delay asked for during a crossfade follows once
 // it has finished.
+//
+// A block is written straight into the rings and, while the delay holds
+// still, read straight out of them: each ring repeats its first kMaxBlock
+// slots after its end, so that a block's slots and its delayed ones are
+// each one run.
 class PreDelay {
 public:
     static constexpr uint32_t kRingSize = 1u << 17;
@@ -24,21 +29,24 @@ public:
     // The delay taken at once, without a crossfade.
     void jumpTo(uint32_t delay);
 
-    // Writes `count` (at most kMaxBlock) stereo samples and gives where the
-    // delayed ones are: in the ring itself while the delay holds still and
-    // they lie there in one run, else read into `left` and `right` in place
-    // of the input. They stay valid until the next call. At a delay of 0 the
-    // samples come back as they went in.
+    // Where the next block's samples go, kMaxBlock slots of each channel.
+    float* input(int channel) { return (channel == 0 ? ringLeft : ringRight) + (position & (kRingSize - 1)); }
+    // Takes in the `count` (at most kMaxBlock) samples written at input()
+    // and gives where the delayed ones are: in the rings themselves while the
+    // delay holds still, else in `left` and `right`. They stay valid until
+    // the next block is written. At a delay of 0 the samples come back as
+    // they went in.
     void process(int count, float* left, float* right, const float** delayedLeft, const float** delayedRight);
 
 private:
-    void processSample(float& left, float& right);
-    void copyIn(float* ring, const float* samples, int count) const;
-    void copyOut(const float* ring, float* samples, int count) const;
-    float read(const float* ring, uint32_t delay) const { return ring[(position - delay) & (kRingSize - 1)]; }
+    static constexpr uint32_t kSlots = kRingSize + kMaxBlock;
+    void repeatEnds(float* ring, int count) const;
+    float read(const float* ring, uint32_t at, uint32_t delay) const {
+        return ring[(at - delay) & (kRingSize - 1)];
+    }
 
-    float ringLeft[kRingSize] = {};
-    float ringRight[kRingSize] = {};
+    float ringLeft[kSlots] = {};
+    float ringRight[kSlots] = {};
     uint32_t position = 0;
     uint32_t current = 0;    // the tap heard when no crossfade runs
     uint32_t next = 0;       // the tap faded in while one runs

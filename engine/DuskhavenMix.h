@@ -103,7 +103,9 @@ private:
     const float* rawRight = nullptr;
     float inputCopyLeft[kSegment] = {}, inputCopyRight[kSegment] = {};
     float wetLeft[kSegment] = {}, wetRight[kSegment] = {};
-    float reverbInLeft[kSegment] = {}, reverbInRight[kSegment] = {};  // the engine's input
+    // The engine's input while a pre-delay crossfade or the freeze mute
+    // computes it; otherwise the engine reads it in the pre-delay's rings.
+    float reverbInLeft[kSegment] = {}, reverbInRight[kSegment] = {};
     float scratch[kSegment] = {};
     float wetGains[kSegment] = {}, dryGains[kSegment] = {}, wetShares[kSegment] = {};
 };

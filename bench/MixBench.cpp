@@ -1,7 +1,8 @@
 // Time per stereo frame of DuskhavenMix::process beside Duskhaven::process,
 // blocks of 256 at 48 kHz, every control settled: the Mix at Diffusion 0 and
 // 100 %, the other controls at their defaults (pre-delay, cross-feed, dry and
-// wet all in the path).
+// wet all in the path). Each is timed alone, and the two interleaved block
+// for block, which gives their ratio on a machine whose speed drifts.
 #include "bench/MixBench.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-// The build for every architecture, and the one the others must match.
+// Built only where the architecture has no vector build.
 #include "engine/DiffusionKernel.h"
 #include "engine/LanesScalar.h"
 

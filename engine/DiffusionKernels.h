@@ -3,8 +3,8 @@
 
 // A run of whole pieces of both diffusion chains, one build per instruction
 // set, each compiled only for its architecture; the AVX2 build may run only
-// where the processor supports AVX2. Every build gives the bits of the plain
-// one.
+// where the processor supports AVX2; the plain build serves the other
+// architectures. Every build gives the bits of one sample after another.
 struct DiffusionRun {
     static constexpr int kStages = 8;
     static constexpr int kPiece = 16;  // no longer than the shortest delay from 44.1 kHz up
@@ -33,10 +33,11 @@ struct DiffusionRun {
     uint32_t chainDelays[2];      // the sum of each chain's delays
 };
 
-void runDiffusionPlain(const DiffusionRun& run);
 #if defined(__x86_64__)
 void runDiffusionSse2(const DiffusionRun& run);
 void runDiffusionAvx2(const DiffusionRun& run);
 #elif defined(__aarch64__)
 void runDiffusionNeon(const DiffusionRun& run);
+#else
+void runDiffusionPlain(const DiffusionRun& run);
 #endif

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/ControlsSettled.h"
+#include "engine/Disjoint.h"
 #include "engine/MixMapping.h"
 #include "registry/UI.h"
 
@@ -54,12 +55,6 @@ float sane(const DuskhavenMix& mix, ControlIndex index) {
 }
 
 bool isOn(const DuskhavenMix& mix, ControlIndex index) { return sane(mix, index) > 0; }
-
-bool overlaps(const float* a, const float* b, int count) {
-    const auto first = reinterpret_cast<uintptr_t>(a), second = reinterpret_cast<uintptr_t>(b);
-    const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(float);
-    return first < second + bytes && second < first + bytes;
-}
 
 constexpr float kGlideMs = 20;  // every glide and fade, the bypass included
 constexpr float kCrossFeedAtFull = 0.5f;  // 100 %: both sides hear (left + right) / 2
@@ -200,8 +195,8 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     // lies on an input, the mix reads a copy.
     rawLeft = left;
     rawRight = right;
-    if (overlaps(outLeft, left, count) || overlaps(outLeft, right, count) || overlaps(outRight, left, count) ||
-        overlaps(outRight, right, count)) {
+    if (!disjoint(outLeft, left, count) || !disjoint(outLeft, right, count) || !disjoint(outRight, left, count) ||
+        !disjoint(outRight, right, count)) {
         std::copy(left, left + count, inputCopyLeft);
         std::copy(right, right + count, inputCopyRight);
         rawLeft = inputCopyLeft;

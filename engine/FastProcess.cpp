@@ -1,18 +1,10 @@
 // Duskhaven::process: the chunked block loop where the buffers allow it, and
 // processPlain for what is left. Both give the same bits.
-#include <cstdint>
-
 #include "engine/ChunkKernels.h"
+#include "engine/Disjoint.h"
 #include "engine/Duskhaven.h"
 
 namespace {
-
-bool disjoint(const float* a, const float* b, int count) {
-    const auto first = reinterpret_cast<uintptr_t>(a);
-    const auto second = reinterpret_cast<uintptr_t>(b);
-    const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(float);
-    return first + bytes <= second || second + bytes <= first;
-}
 
 bool sameOrDisjoint(const float* a, const float* b, int count) { return a == b || disjoint(a, b, count); }
 

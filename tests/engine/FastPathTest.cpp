@@ -16,6 +16,7 @@
 #include "engine/Duskhaven.h"
 #include "tests/support/FloatBits.h"
 #include "tests/support/FloatingPointControl.h"
+#include "tests/support/Kernels.h"
 
 namespace {
 
@@ -145,15 +146,6 @@ struct Mode {
     bool flushDenormals;
 };
 
-const char* kernelName(Kernel kernel) {
-    switch (kernel) {
-    case Kernel::Sse2: return "Sse2";
-    case Kernel::Avx2: return "Avx2";
-    case Kernel::Neon: return "Neon";
-    }
-    return "?";
-}
-
 void PrintTo(const Mode& mode, std::ostream* out) {
     *out << kernelName(mode.kernel) << (mode.flushDenormals ? ", flush-to-zero" : "");
 }
@@ -162,9 +154,7 @@ void PrintTo(const Mode& mode, std::ostream* out) {
 std::vector<Mode> supportedModes() {
     std::vector<Mode> modes;
     for (bool flush : {true, false}) {
-        for (Kernel kernel : {Kernel::Sse2, Kernel::Avx2, Kernel::Neon}) {
-            if (Duskhaven::kernelSupported(kernel)) modes.push_back({kernel, flush});
-        }
+        for (Kernel kernel : supportedKernels()) modes.push_back({kernel, flush});
     }
     return modes;
 }

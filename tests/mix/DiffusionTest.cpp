@@ -15,6 +15,7 @@
 
 #include "engine/Diffusion.h"
 #include "tests/support/FloatBits.h"
+#include "tests/support/Kernels.h"
 
 namespace {
 
@@ -69,15 +70,6 @@ struct Case {
     int rate;
 };
 
-const char* kernelName(Kernel kernel) {
-    switch (kernel) {
-    case Kernel::Sse2: return "Sse2";
-    case Kernel::Avx2: return "Avx2";
-    case Kernel::Neon: return Duskhaven::kernelSupported(Kernel::Neon) ? "Neon" : "Plain";
-    }
-    return "Unknown";
-}
-
 void PrintTo(const Case& c, std::ostream* out) { *out << kernelName(c.kernel) << " at " << c.rate << " Hz"; }
 
 class DiffusionChains : public testing::TestWithParam<Case> {};
@@ -122,14 +114,9 @@ TEST_P(DiffusionChains, GiveTheBitsOfOneSampleAfterAnother) {
 }
 
 std::vector<Case> cases() {
-    std::vector<Kernel> kernels;
-    for (Kernel kernel : {Kernel::Sse2, Kernel::Avx2, Kernel::Neon}) {
-        if (Duskhaven::kernelSupported(kernel)) kernels.push_back(kernel);
-    }
-    if (kernels.empty()) kernels.push_back(Kernel::Neon);  // the plain build
     std::vector<Case> all;
     // 22.05 kHz has stages shorter than a piece; 384 kHz the longest rings.
-    for (Kernel kernel : kernels) {
+    for (Kernel kernel : kernelsOrPlain()) {
         for (int rate : {22050, 44100, 48000, 96000, 384000}) all.push_back({kernel, rate});
     }
     return all;

@@ -15,6 +15,7 @@
 
 #include "engine/MixPresets.h"
 #include "tests/mix/MixHarness.h"
+#include "tests/support/Kernels.h"
 
 namespace {
 
@@ -127,25 +128,9 @@ TEST_P(GoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
     }
 }
 
-// Where the architecture has none, each falls back to the plain build.
-std::vector<Kernel> supportedKernels() {
-    std::vector<Kernel> kernels;
-    for (Kernel kernel : {Kernel::Sse2, Kernel::Avx2, Kernel::Neon}) {
-        if (Duskhaven::kernelSupported(kernel)) kernels.push_back(kernel);
-    }
-    if (kernels.empty()) kernels.push_back(Kernel::Neon);
-    return kernels;
-}
+std::string nameOf(const testing::TestParamInfo<Kernel>& info) { return kernelName(info.param); }
 
-std::string kernelName(const testing::TestParamInfo<Kernel>& info) {
-    switch (info.param) {
-    case Kernel::Sse2: return "Sse2";
-    case Kernel::Avx2: return "Avx2";
-    case Kernel::Neon: return Duskhaven::kernelSupported(Kernel::Neon) ? "Neon" : "Plain";
-    }
-    return "Unknown";
-}
-
-INSTANTIATE_TEST_SUITE_P(Kernels, GoldenDigest, testing::ValuesIn(supportedKernels()), kernelName);
+// Where the architecture has none, the plain build.
+INSTANTIATE_TEST_SUITE_P(Kernels, GoldenDigest, testing::ValuesIn(kernelsOrPlain()), nameOf);
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "bench/FlushToZero.h"
+#include "bench/StereoBuffers.h"
 #include "engine/Duskhaven.h"
 #include "engine/DuskhavenMix.h"
 
@@ -26,22 +26,8 @@ constexpr int kBlock = 256;
 constexpr int kSettleFrames = 2 * kRate;
 const int kDiffusions[] = {0, 100};
 
-struct Noise {
-    Noise() : left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock) {
-        std::mt19937 random(7);
-        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-        for (int i = 0; i < kBlock; ++i) {
-            left[i] = noise(random);
-            right[i] = noise(random);
-        }
-    }
-    std::vector<float> left, right, outLeft, outRight;
-    const float* inputs[2] = {left.data(), right.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-};
-
 template <typename Engine>
-void measure(benchmark::State& state, Engine& engine, Noise& io) {
+void measure(benchmark::State& state, Engine& engine, StereoBuffers& io) {
     for (int done = 0; done < kSettleFrames; done += kBlock) engine.process(kBlock, io.inputs, io.outputs);
     int64_t frames = 0;
     for (auto _ : state) {
@@ -55,21 +41,29 @@ void measure(benchmark::State& state, Engine& engine, Noise& io) {
                                                                                   benchmark::Counter::kInvert);
 }
 
-void measureDuskhaven(benchmark::State& state) {
-    setFlushToZero(true);  // as run sets it for every block
+std::unique_ptr<Duskhaven> preparedDuskhaven() {
     auto engine = std::make_unique<Duskhaven>();
     engine->prepare(kRate);
-    Noise io;
-    measure(state, *engine, io);
+    return engine;
+}
+
+std::unique_ptr<DuskhavenMix> preparedMix(int diffusion) {
+    auto mix = std::make_unique<DuskhavenMix>();
+    mix->prepare(kRate);
+    mix->diffusionPercent = static_cast<float>(diffusion);
+    return mix;
+}
+
+void measureDuskhaven(benchmark::State& state) {
+    setFlushToZero(true);  // as run sets it for every block
+    StereoBuffers io(kBlock);
+    measure(state, *preparedDuskhaven(), io);
 }
 
 void measureMix(benchmark::State& state, int diffusion) {
     setFlushToZero(true);
-    auto mix = std::make_unique<DuskhavenMix>();
-    mix->prepare(kRate);
-    mix->diffusionPercent = static_cast<float>(diffusion);
-    Noise io;
-    measure(state, *mix, io);
+    StereoBuffers io(kBlock);
+    measure(state, *preparedMix(diffusion), io);
 }
 
 // Both in one loop, block for block, each timed on its own: the drift of a
@@ -78,12 +72,9 @@ void measureMix(benchmark::State& state, int diffusion) {
 // data from the caches, as plug-ins in one host do.
 void measureInterleaved(benchmark::State& state, int diffusion) {
     setFlushToZero(true);
-    auto engine = std::make_unique<Duskhaven>();
-    engine->prepare(kRate);
-    auto mix = std::make_unique<DuskhavenMix>();
-    mix->prepare(kRate);
-    mix->diffusionPercent = static_cast<float>(diffusion);
-    Noise io;
+    const auto engine = preparedDuskhaven();
+    const auto mix = preparedMix(diffusion);
+    StereoBuffers io(kBlock);
     for (int done = 0; done < kSettleFrames; done += kBlock) {
         engine->process(kBlock, io.inputs, io.outputs);
         mix->process(kBlock, io.inputs, io.outputs);

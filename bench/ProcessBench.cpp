@@ -12,12 +12,12 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/FlushToZero.h"
 #include "bench/MixBench.h"
+#include "bench/StereoBuffers.h"
 #include "engine/ControlsSettled.h"
 #include "engine/Duskhaven.h"
 
@@ -55,20 +55,6 @@ const int kBlockSizes[] = {32, 256, 4096};
 constexpr int kGlideFrames = 8192;
 // Far longer than the smoothing needs to reach its fixed point.
 constexpr int kSettleFrames = 1 << 18;
-
-struct StereoBuffers {
-    explicit StereoBuffers(int frames) : inLeft(frames), inRight(frames), outLeft(frames), outRight(frames) {
-        std::mt19937 random(7);
-        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-        for (int i = 0; i < frames; ++i) {
-            inLeft[i] = noise(random);
-            inRight[i] = noise(random);
-        }
-    }
-    std::vector<float> inLeft, inRight, outLeft, outRight;
-    const float* inputs[2] = {inLeft.data(), inRight.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-};
 
 void runFrames(Duskhaven& engine, ProcessForm form, StereoBuffers& io, int frames, int block) {
     for (int done = 0; done < frames; done += block) form(engine, block, io.inputs, io.outputs);

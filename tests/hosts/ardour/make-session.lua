@@ -46,7 +46,26 @@ assert(buses:size() == 1, "cannot add the aux bus")
 local aux = buses:front()
 add_plugin(aux, os.getenv("DH_CONTROLS_AUX"))
 assert(source:add_aux_send(aux, source:amp()) == 0, "cannot add the aux send")
+
+-- Ardour connects a new track's outputs to the master bus from its
+-- auto-connect thread, some time after new_audio_track returns; cut the
+-- source's outputs before that and the thread connects them again, so that the
+-- bus's export carries the dry signal as well. Wait for the connection first.
+local function source_outputs_connected()
+	return source:output():nth(0):connected() or source:output():nth(1):connected()
+end
+local function wait_for(what, condition)
+	for _ = 1, 1000 do
+		if condition() then return end
+		ARDOUR.LuaAPI.usleep(10000)
+	end
+	error("waited 10 s for " .. what)
+end
+wait_for("Ardour to connect the source track's outputs", function()
+	return source:output():nth(0):connected() and source:output():nth(1):connected()
+end)
 source:output():disconnect_all(nil)
+assert(not source_outputs_connected(), "the source track's outputs are still connected")
 local send = source:nth_send(0):to_send()
 assert(not send:isnil(), "the aux send is missing")
 send:gain_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
@@ -87,6 +106,7 @@ for _, place in ipairs({ { "stereo", { stereo = true } }, { "mono", { mono = tru
 	for _, route in ipairs(routes) do
 		assert(route:muted() == not audible[route:name()], "the mute of " .. route:name() .. " did not take")
 	end
+	assert(not source_outputs_connected(), "the source track's outputs were connected again")
 	Session:save_state(place[1], false, false, false, false, false)
 end
 close_session()

@@ -11,6 +11,7 @@
 -- symbols the preset leaves where DH_BEFORE put them) and DH_BYPASS_PORT (a
 -- symbol), either of them empty.
 dofile(os.getenv("DH_LUA_DIR") .. "/plugin-params.lua")
+dofile(os.getenv("DH_LUA_DIR") .. "/wait.lua")
 
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
 assert(backend, "no Dummy backend")
@@ -31,9 +32,14 @@ local plugin = insert:to_insert():plugin(0)
 
 for record in plugin:get_info():get_presets(false):iter() do print("preset: " .. record.label) end
 
--- Controls and presets travel between threads; each change gets a moment.
-local function settle() ARDOUR.LuaAPI.usleep(200000) end
 local function near(a, b) return math.abs(a - b) <= 1e-6 * math.max(1, math.abs(b)) end
+-- Controls and presets travel between threads: a change shows some time later.
+local function holds(settings)
+	for symbol, value in each_setting(settings) do
+		if not near(get_control(insert, symbol), tonumber(value)) then return false end
+	end
+	return true
+end
 local function expect(symbol, want, what)
 	local got = get_control(insert, symbol)
 	assert(near(got, want), string.format("%s: %s is %.9g, expected %.9g", what, symbol, got, want))
@@ -41,15 +47,16 @@ end
 
 local before = os.getenv("DH_BEFORE")
 set_controls(insert, before)
-settle()
+wait_until(function() return holds(before) end)
 for symbol, value in each_setting(before) do expect(symbol, tonumber(value), "before the preset") end
 
 local label = os.getenv("DH_PRESET")
 local preset = plugin:preset_by_label(label)
 assert(preset, "Ardour lists no preset " .. label)
 assert(plugin:load_preset(preset), "Ardour cannot load the preset " .. label)
-settle()
-for symbol, value in each_setting(os.getenv("DH_PRESET_VALUES")) do
+local preset_values = os.getenv("DH_PRESET_VALUES")
+wait_until(function() return holds(preset_values) end)
+for symbol, value in each_setting(preset_values) do
 	expect(symbol, tonumber(value), "after loading " .. label)
 end
 for symbol in string.gmatch(os.getenv("DH_KEPT"), "[%w_]+") do
@@ -63,12 +70,12 @@ local bypass = os.getenv("DH_BYPASS_PORT")
 if bypass ~= "" then
 	local processor = insert:to_insert()
 	processor:enable(false)
-	settle()
+	wait_until(function() return not processor:enabled() and near(get_control(insert, bypass), 0) end)
 	assert(not processor:enabled(), "Ardour did not bypass the plug-in")
 	assert(processor:active(), "Ardour took the plug-in out of the chain instead of using its " .. bypass .. " port")
 	expect(bypass, 0, "bypassed")
 	processor:enable(true)
-	settle()
+	wait_until(function() return processor:enabled() and near(get_control(insert, bypass), 1) end)
 	assert(processor:enabled(), "Ardour did not enable the plug-in again")
 	expect(bypass, 1, "enabled again")
 	print("bypass through: " .. bypass)

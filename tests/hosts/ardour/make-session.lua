@@ -11,6 +11,7 @@
 -- DH_RECORD_SECONDS, and DH_CONTROLS_STEREO, _MONO, _AUX, each
 -- "Label=value;..." for the plug-in at that place.
 dofile(os.getenv("DH_LUA_DIR") .. "/plugin-params.lua")
+dofile(os.getenv("DH_LUA_DIR") .. "/wait.lua")
 
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
 assert(backend, "no Dummy backend")
@@ -54,16 +55,8 @@ assert(source:add_aux_send(aux, source:amp()) == 0, "cannot add the aux send")
 local function source_outputs_connected()
 	return source:output():nth(0):connected() or source:output():nth(1):connected()
 end
-local function wait_for(what, condition)
-	for _ = 1, 1000 do
-		if condition() then return end
-		ARDOUR.LuaAPI.usleep(10000)
-	end
-	error("waited 10 s for " .. what)
-end
-wait_for("Ardour to connect the source track's outputs", function()
-	return source:output():nth(0):connected() and source:output():nth(1):connected()
-end)
+assert(wait_until(function() return source:output():nth(0):connected() and source:output():nth(1):connected() end),
+	"Ardour did not connect the source track's outputs")
 source:output():disconnect_all(nil)
 assert(not source_outputs_connected(), "the source track's outputs are still connected")
 local send = source:nth_send(0):to_send()
@@ -102,7 +95,12 @@ for _, place in ipairs({ { "stereo", { stereo = true } }, { "mono", { mono = tru
 	local audible = place[2]
 	for _, route in ipairs(routes) do mute(route, not audible[route:name()]) end
 	-- The process thread applies the change.
-	ARDOUR.LuaAPI.usleep(200000)
+	wait_until(function()
+		for _, route in ipairs(routes) do
+			if route:muted() ~= not audible[route:name()] then return false end
+		end
+		return true
+	end)
 	for _, route in ipairs(routes) do
 		assert(route:muted() == not audible[route:name()], "the mute of " .. route:name() .. " did not take")
 	end

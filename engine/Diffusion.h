@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CacheLine.h"
 #include "engine/DiffusionKernels.h"
 #include "engine/Duskhaven.h"
 #include "engine/LinearGlide.h"
@@ -60,11 +61,11 @@ private:
                    const float* inputRight);
     void runShortPiece(int offset, int count, float* const* samples, const float* const* inputs);
 
-    float rings[2][kStages][kRingSlots] = {};
+    alignas(kCacheLine) float rings[2][kStages][kRingSlots] = {};
     uint32_t delays[2][kStages] = {};
     uint32_t shortestDelay = 1;
     uint32_t ringMask = 0;     // each stage ring's size in use, less one
-    float directRings[2][DiffusionRun::kDirectRingSlots] = {};
+    alignas(kCacheLine) float directRings[2][DiffusionRun::kDirectRingSlots] = {};
     uint32_t directMask = 0;
     float inputGain = 0;
     uint32_t chainDelay[2] = {};

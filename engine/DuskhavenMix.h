@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CacheLine.h"
 #include "engine/Diffusion.h"
 #include "engine/Duskhaven.h"
 #include "engine/LinearGlide.h"
@@ -101,11 +102,14 @@ private:
 
     const float* rawLeft = nullptr;   // the segment's input, or its copy
     const float* rawRight = nullptr;
-    float inputCopyLeft[kSegment] = {}, inputCopyRight[kSegment] = {};
-    float wetLeft[kSegment] = {}, wetRight[kSegment] = {};
+    alignas(kCacheLine) float inputCopyLeft[kSegment] = {};
+    alignas(kCacheLine) float inputCopyRight[kSegment] = {};
+    alignas(kCacheLine) float wetLeft[kSegment] = {};
+    alignas(kCacheLine) float wetRight[kSegment] = {};
     // The engine's input while a pre-delay crossfade or the freeze mute
     // computes it; otherwise the engine reads it in the pre-delay's rings.
-    float reverbInLeft[kSegment] = {}, reverbInRight[kSegment] = {};
+    alignas(kCacheLine) float reverbInLeft[kSegment] = {};
+    alignas(kCacheLine) float reverbInRight[kSegment] = {};
     float scratch[kSegment] = {};
     float wetGains[kSegment] = {}, dryGains[kSegment] = {}, wetShares[kSegment] = {};
 };

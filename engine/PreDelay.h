@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CacheLine.h"
 #include "engine/LinearGlide.h"
 
 // The delay in front of the reverb, one ring per channel inside the object:
@@ -45,8 +46,8 @@ private:
         return ring[(at - delay) & (kRingSize - 1)];
     }
 
-    float ringLeft[kSlots] = {};
-    float ringRight[kSlots] = {};
+    alignas(kCacheLine) float ringLeft[kSlots] = {};
+    alignas(kCacheLine) float ringRight[kSlots] = {};
     uint32_t position = 0;
     uint32_t current = 0;    // the tap heard when no crossfade runs
     uint32_t next = 0;       // the tap faded in while one runs

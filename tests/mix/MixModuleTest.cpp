@@ -21,6 +21,7 @@ namespace {
 
 const std::string kMixUri = std::string(DUSKHAVEN_PLUGIN_URI_FOR_TESTS) + "Mix";
 constexpr uint32_t kControls = 9;
+constexpr uint32_t kFreeze = 7;
 constexpr uint32_t kEnabled = 8;
 constexpr uint32_t kBlock = 256;
 
@@ -117,6 +118,44 @@ TEST_F(MixModule, EnabledAtZeroFromTheStartIsABypass) {
         for (int channel = 0; channel < 2; ++channel) {
             EXPECT_EQ(std::memcmp(host.output(channel).data(), host.input(channel).data(), kBlock * sizeof(float)), 0)
                 << "block " << block << " channel " << channel;
+        }
+    }
+}
+
+// Every delay of the Mix is counted from the host's rate, and every ring
+// has a fixed size: whatever rate a host can pass (below 2^31; a rate that
+// truncates to 0 included), the longest pre-delay, size and decay with full
+// diffusion, and freeze, run through blocks from 1 to 4096 frames and an
+// activate in between, keep inside the rings (the sanitizer build checks
+// each access) and give finite output for finite input.
+TEST_F(MixModule, AnyRateAHostCanPassKeepsInsideTheRings) {
+    constexpr uint32_t kLongest = 4096;
+    const uint32_t blocks[] = {1, 255, kLongest, 17, kLongest, 3};
+    for (double rate : {0.5, 1.0, 3.0, 100.0, 8000.0, 22050.0, 705600.0, 1e7, 2147483647.0}) {
+        SCOPED_TRACE(rate);
+        HostedInstance host{module.descriptor(), mixPorts(), rate, kLongest};
+        const float longest[] = {60.0f, 320.0f, 200.0f, 100.0f, 100.0f, 0.0f, 6.0f, 0.0f, 1.0f};
+        for (uint32_t port = 0; port < kControls; ++port) host.control(port) = longest[port];
+        for (int life = 0; life < 2; ++life) {
+            host.activate();
+            uint32_t done = 0;
+            for (uint32_t n : blocks) {
+                host.control(kFreeze) = host.control(kFreeze) == 0 ? 1.0f : 0.0f;
+                for (int channel = 0; channel < 2; ++channel) {
+                    for (uint32_t i = 0; i < n; ++i) {
+                        host.input(channel)[i] = 0.5f * std::sin(0.37f * static_cast<float>(done + i) + static_cast<float>(channel));
+                    }
+                }
+                host.run(n);
+                for (int channel = 0; channel < 2; ++channel) {
+                    for (uint32_t i = 0; i < n; ++i) {
+                        ASSERT_TRUE(std::isfinite(host.output(channel)[i]))
+                            << "channel " << channel << " frame " << done + i;
+                    }
+                }
+                done += n;
+            }
+            host.deactivate();
         }
     }
 }

@@ -23,29 +23,23 @@ uint32_t powerOfTwoFrom(uint32_t n) {
 
 }  // namespace
 
-void Diffusion::reset(int sampleRate, float amount, int frames, float combInputGain) {
-    inputGain = combInputGain;
+void Diffusion::reset(int sampleRate, float amount, int frames) {
     std::memset(rings, 0, sizeof rings);
     position = 0;
     const int rate = std::clamp(sampleRate, 1, kHighestRate);
-    chainDelay[0] = chainDelay[1] = 0;
     shortestDelay = kMaxRingSize;
     uint32_t longestDelay = 0;
-    std::memset(directRings, 0, sizeof directRings);
     for (int channel = 0; channel < 2; ++channel) {
         for (int stage = 0; stage < kStages; ++stage) {
             const double samples = std::floor(kDelayMs[channel][stage] * rate / 1000.0 + 0.5);
             delays[channel][stage] = static_cast<uint32_t>(std::max(samples, 1.0));
-            chainDelay[channel] += delays[channel][stage];
             shortestDelay = std::min(shortestDelay, delays[channel][stage]);
             longestDelay = std::max(longestDelay, delays[channel][stage]);
         }
     }
-    // A piece reads its delayed samples while it writes them, and writes its
-    // direct term before it reads the delayed one: each ring is long enough
-    // that neither reaches round onto what it still reads.
+    // A piece reads its delayed samples while it writes them: each ring is
+    // long enough that no write reaches round onto what it still reads.
     ringMask = powerOfTwoFrom(longestDelay + kPiece) - 1;
-    directMask = powerOfTwoFrom(std::max(chainDelay[0], chainDelay[1]) + kPiece) - 1;
     glideFrames = frames;
     jumpTo(amount);
 }
@@ -60,17 +54,15 @@ void Diffusion::setAmount(float amount) {
     blend.glideTo(amount > 0 ? 1.0f : 0.0f, glideFrames);
 }
 
-void Diffusion::process(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
-                        const float* inputRight) {
+void Diffusion::process(Duskhaven::Kernel kernel, int count, float* left, float* right) {
     for (int done = 0; done < count;) {
         const int n = std::min(kSpan, count - done);
-        processSpan(kernel, n, left + done, right + done, inputLeft + done, inputRight + done);
+        processSpan(kernel, n, left + done, right + done);
         done += n;
     }
 }
 
-void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
-                            const float* inputRight) {
+void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right) {
     gain.fill(spanGains, count);
     const bool chained = blend.holding(1), plain = blend.holding(0);
     if (!chained) {
@@ -78,7 +70,7 @@ void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, fl
         std::memcpy(plainLeft, left, sizeof(float) * static_cast<size_t>(count));
         std::memcpy(plainRight, right, sizeof(float) * static_cast<size_t>(count));
     }
-    runChains(kernel, count, left, right, inputLeft, inputRight);
+    runChains(kernel, count, left, right);
     position += static_cast<uint32_t>(count);
     if (chained) return;
     if (plain) {
@@ -122,16 +114,14 @@ void (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 // of kPiece); what lies before and after them, and everything where the
 // shortest delay is below a piece (below 43 kHz), goes piece by piece, each
 // no longer than any delay, sample after sample.
-void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
-                          const float* inputRight) {
+void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, float* right) {
     float* const samples[2] = {left, right};
-    const float* const inputs[2] = {inputLeft, inputRight};
     if (shortestDelay < kPiece) {
         for (int done = 0; done < count;) {
             const uint32_t write = (position + static_cast<uint32_t>(done)) & ringMask;
             const int n = static_cast<int>(
                 std::min({static_cast<uint32_t>(count - done), shortestDelay, ringMask + 1 - write}));
-            runShortPiece(done, n, samples, inputs);
+            runShortPiece(done, n, samples);
             done += n;
         }
         return;
@@ -140,20 +130,15 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
     const int head = std::min(count, static_cast<int>((kPiece - position % kPiece) % kPiece));
     const int pieces = (count - head) / piece;
     const int tail = count - head - pieces * piece;
-    runShortPiece(0, head, samples, inputs);
+    runShortPiece(0, head, samples);
     if (pieces > 0) {
         DiffusionRun run;
         run.pieces = pieces;
         run.start = position + static_cast<uint32_t>(head);
         run.gains = spanGains + head;
-        run.inputGain = inputGain;
         run.ringMask = ringMask;
-        run.directMask = directMask;
         for (int channel = 0; channel < 2; ++channel) {
             run.samples[channel] = samples[channel] + head;
-            run.inputs[channel] = inputs[channel] + head;
-            run.directRings[channel] = directRings[channel];
-            run.chainDelays[channel] = chainDelay[channel];
             for (int stage = 0; stage < kStages; ++stage) {
                 run.rings[channel][stage] = rings[channel][stage];
                 run.delays[channel][stage] = delays[channel][stage];
@@ -161,29 +146,20 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
         }
         diffusionKernel(kernel)(run);
     }
-    runShortPiece(count - tail, tail, samples, inputs);
+    runShortPiece(count - tail, tail, samples);
 }
 
 // Samples `offset` to `offset + count` of the span through both chains as
 // the kernel takes a piece, stage after stage, where no delay reaches into
 // them and no write wraps.
-void Diffusion::runShortPiece(int offset, int count, float* const* samples, const float* const* inputs) {
+void Diffusion::runShortPiece(int offset, int count, float* const* samples) {
     if (count == 0) return;
     const uint32_t t = position + static_cast<uint32_t>(offset);
-    const uint32_t write = t & ringMask, directWrite = t & directMask;
+    const uint32_t write = t & ringMask;
     const float* __restrict g = spanGains + offset;
-    const auto repeated = [count](uint32_t slot) {
-        return sizeof(float) * std::min<uint32_t>(static_cast<uint32_t>(count), kPiece - slot);
-    };
+    const size_t repeated = sizeof(float) * std::min<uint32_t>(static_cast<uint32_t>(count), kPiece - write);
     for (int channel = 0; channel < 2; ++channel) {
         float* __restrict x = samples[channel] + offset;
-        const float* __restrict input = inputs[channel] + offset;
-        float* __restrict direct = directRings[channel] + directWrite;
-        for (int i = 0; i < count; ++i) {
-            direct[i] = Duskhaven::admittedInput(input[i]) * inputGain * Duskhaven::kCombsPerChannel;
-            x[i] = x[i] - direct[i];
-        }
-        if (directWrite < kPiece) std::memcpy(direct + directMask + 1, direct, repeated(directWrite));
         for (int stage = 0; stage < kStages; ++stage) {
             float* ring = rings[channel][stage];
             const float* __restrict d = ring + ((t - delays[channel][stage]) & ringMask);
@@ -193,10 +169,7 @@ void Diffusion::runShortPiece(int offset, int count, float* const* samples, cons
                 x[i] = d[i] - g[i] * v;
                 stored[i] = v;
             }
-            if (write < kPiece) std::memcpy(stored + ringMask + 1, stored, repeated(write));
-        }
-        for (int i = 0; i < count; ++i) {
-            x[i] = directRings[channel][(t + static_cast<uint32_t>(i) - chainDelay[channel]) & directMask] + x[i];
+            if (write < kPiece) std::memcpy(stored + ringMask + 1, stored, repeated);
         }
     }
 }

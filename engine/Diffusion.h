@@ -17,14 +17,9 @@
 // while g moves, so diffusion colours nothing. The amount sets
 // g = 0.7 × amount.
 //
-// What the chain smears is the echoes only: the comb bank's output less its
-// direct term, the input that every comb passes on in the same sample. That
-// term carries most of the energy of a short response; smeared over the
-// chain it would read as a fast early decay and cut the measured
-// reverberation time by up to a quarter. It takes instead a plain delay, the
-// sum of the stage delays: the echoes' energy comes out of an all-pass that
-// much later on average, so the direct term keeps its place ahead of them
-// and the decay time is the same at every amount.
+// What the chain smears is the echoes alone: the comb bank's output less
+// its response to the direct term (engine/DirectResponse.h), so the wet
+// carries no copy of the dry sound for the chain to spread.
 //
 // At 0 the chain is left out and the signal passes as it is, bit for bit: a
 // chain at g = 0 would still delay the echoes. Moving into or out of 0
@@ -36,39 +31,29 @@ public:
     static constexpr float kMaxGain = 0.7f;
 
     // Silent chains with delays for `sampleRate` and `amount` (0 to 1) set at
-    // once; later changes glide over `glideFrames`. The comb bank takes its
-    // input at `combInputGain`.
-    void reset(int sampleRate, float amount, int glideFrames, float combInputGain);
+    // once; later changes glide over `glideFrames`.
+    void reset(int sampleRate, float amount, int glideFrames);
     void setAmount(float amount);
     void jumpTo(float amount);  // without a glide
 
-    // In place, any count: `left` and `right` are the comb bank's output,
-    // `input` its input, whose direct term in the output is delayed rather
-    // than smeared.
-    // The chains run in `kernel`'s instruction set where the processor has
-    // it, as Duskhaven::processWith does; every kernel gives the same bits.
-    void process(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
-                 const float* inputRight);
+    // In place, any count. The chains run in `kernel`'s instruction set where
+    // the processor has it, as Duskhaven::processWith does; every kernel
+    // gives the same bits.
+    void process(Duskhaven::Kernel kernel, int count, float* left, float* right);
 
 private:
     static constexpr int kSpan = 256;
     static constexpr uint32_t kPiece = DiffusionRun::kPiece;
     static constexpr uint32_t kMaxRingSize = DiffusionRun::kMaxRingSize;
     static constexpr uint32_t kRingSlots = DiffusionRun::kRingSlots;
-    void processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
-                     const float* inputRight);
-    void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const float* inputLeft,
-                   const float* inputRight);
-    void runShortPiece(int offset, int count, float* const* samples, const float* const* inputs);
+    void processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right);
+    void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right);
+    void runShortPiece(int offset, int count, float* const* samples);
 
     alignas(kCacheLine) float rings[2][kStages][kRingSlots] = {};
     uint32_t delays[2][kStages] = {};
     uint32_t shortestDelay = 1;
     uint32_t ringMask = 0;     // each stage ring's size in use, less one
-    alignas(kCacheLine) float directRings[2][DiffusionRun::kDirectRingSlots] = {};
-    uint32_t directMask = 0;
-    float inputGain = 0;
-    uint32_t chainDelay[2] = {};
     uint32_t position = 0;
     int glideFrames = 1;
     LinearGlide gain;

@@ -1,11 +1,8 @@
 #pragma once
 // Both channels' chains over a run of whole pieces, in vectors of L, each
 // lane rounded as the scalar operation so that every sample gets the bits
-// it gets alone. Per piece and channel:
-//   direct = admitted(input) × input gain × combs per channel, into the direct ring
-//   x = comb output - direct
-//   8 stages: v = x + g × delayed;   x = delayed - g × v;   stored = v
-//   output = direct as it was a chain's delay ago + x
+// it gets alone. Per piece and channel, 8 stages:
+//   v = x + g × delayed;   x = delayed - g × v;   stored = v
 //
 // A stage waits on the previous one for the same samples through an add, a
 // multiply and a subtract; both channels go through each stage together so
@@ -15,9 +12,7 @@
 //
 // Internal linkage, as for every kernel header: no copy built with wider
 // instructions can stand in for the baseline one at link time.
-#include "engine/AdmittedLanes.h"
 #include "engine/DiffusionKernels.h"
-#include "engine/Duskhaven.h"
 
 namespace {
 
@@ -27,28 +22,19 @@ void runDiffusion(const DiffusionRun& run) {
     constexpr int kStages = DiffusionRun::kStages, kPiece = DiffusionRun::kPiece;
     constexpr int kVectors = kPiece / L::kLanes;
     static_assert(kVectors * L::kLanes == kPiece, "a piece is whole vectors");
-    const uint32_t mask = run.ringMask, directMask = run.directMask;
-    const F inputGain = L::broadcast(run.inputGain);
-    const F combs = L::broadcast(static_cast<float>(Duskhaven::kCombsPerChannel));
+    const uint32_t mask = run.ringMask;
     for (int piece = 0; piece < run.pieces; ++piece) {
         const int offset = piece * kPiece;
         const uint32_t t = run.start + static_cast<uint32_t>(offset);
-        const uint32_t write = t & mask, directWrite = t & directMask;
+        const uint32_t write = t & mask;
         F g[kVectors];
         F x[2][kVectors];
 #pragma GCC unroll 16
         for (int k = 0; k < kVectors; ++k) g[k] = L::load(run.gains + offset + k * L::kLanes);
 #pragma GCC unroll 2
         for (int channel = 0; channel < 2; ++channel) {
-            float* direct = run.directRings[channel] + directWrite;
 #pragma GCC unroll 16
-            for (int k = 0; k < kVectors; ++k) {
-                const F input = L::load(run.inputs[channel] + offset + k * L::kLanes);
-                const F d = L::mul(L::mul(admittedLanes<L>(input), inputGain), combs);
-                L::store(direct + k * L::kLanes, d);
-                if (directWrite == 0) L::store(direct + directMask + 1 + k * L::kLanes, d);
-                x[channel][k] = L::sub(L::load(run.samples[channel] + offset + k * L::kLanes), d);
-            }
+            for (int k = 0; k < kVectors; ++k) x[channel][k] = L::load(run.samples[channel] + offset + k * L::kLanes);
         }
 #pragma GCC unroll 8
         for (int stage = 0; stage < kStages; ++stage) {
@@ -70,12 +56,8 @@ void runDiffusion(const DiffusionRun& run) {
         }
 #pragma GCC unroll 2
         for (int channel = 0; channel < 2; ++channel) {
-            const float* delayedDirect = run.directRings[channel] + ((t - run.chainDelays[channel]) & directMask);
 #pragma GCC unroll 16
-            for (int k = 0; k < kVectors; ++k) {
-                L::store(run.samples[channel] + offset + k * L::kLanes,
-                         L::add(L::load(delayedDirect + k * L::kLanes), x[channel][k]));
-            }
+            for (int k = 0; k < kVectors; ++k) L::store(run.samples[channel] + offset + k * L::kLanes, x[channel][k]);
         }
     }
 }

@@ -8,29 +8,21 @@
 struct DiffusionRun {
     static constexpr int kStages = 8;
     static constexpr int kPiece = 16;  // no longer than the shortest delay from 44.1 kHz up
-    // The longest stage ring, above 5 ms at 384 kHz, and the longest direct
-    // ring, above the 17 ms of a whole chain and a span there. At lower
-    // rates each ring uses only a power of two that holds what it must, which
-    // keeps the stage rings in the first-level cache.
+    // The longest stage ring, above 5 ms at 384 kHz. At lower rates each
+    // ring uses only a power of two that holds what it must, which keeps the
+    // rings in the first-level cache.
     static constexpr uint32_t kMaxRingSize = 2048;
-    static constexpr uint32_t kMaxDirectRingSize = 8192;
     // Each ring repeats its first kPiece slots after its end, so that a
     // piece's delayed samples read as one straight run across the wrap.
     static constexpr uint32_t kRingSlots = kMaxRingSize + kPiece;
-    static constexpr uint32_t kDirectRingSlots = kMaxDirectRingSize + kPiece;
 
     int pieces;       // of kPiece samples each
     uint32_t start;   // the time of the first sample, a multiple of kPiece
     const float* gains;  // one per sample, for both channels
-    float* samples[2];   // the comb bank's output, replaced by the chains' output
-    const float* inputs[2];  // the comb bank's input, whose direct term is delayed
-    float inputGain;         // the comb bank's input gain
+    float* samples[2];   // the echoes, replaced by the chains' output
     float* rings[2][kStages];  // kRingSlots each
     uint32_t ringMask;            // the stage rings' size in use, less one
     uint32_t delays[2][kStages];  // each at least kPiece
-    float* directRings[2];        // kDirectRingSlots each
-    uint32_t directMask;
-    uint32_t chainDelays[2];      // the sum of each chain's delays
 };
 
 #if defined(__x86_64__)

@@ -1,8 +1,10 @@
 #include "engine/DuskhavenMix.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "engine/Clamp.h"
 #include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
 #include "engine/MixMapping.h"
@@ -59,6 +61,9 @@ bool isOn(const DuskhavenMix& mix, ControlIndex index) { return sane(mix, index)
 constexpr float kGlideMs = 20;  // every glide and fade, the bypass included
 constexpr float kCrossFeedAtFull = 0.5f;  // 100 %: both sides hear (left + right) / 2
 constexpr int kSettleLimitFrames = 1 << 17;
+// Where the tail model holds almost nothing, the make-up stops here rather
+// than at infinity; steady settings never ask for more than about 2^19.
+constexpr float kMakeUpLimit = 0x1p24f;
 
 }  // namespace
 
@@ -94,7 +99,7 @@ void DuskhavenMix::resetState(int rate) {
     glideFrames = std::max<int>(static_cast<int>(samplesForMilliseconds(kGlideMs, sampleRate)), 1);
     const Settings settings = currentSettings();
     preDelay.reset(0, glideFrames);
-    diffusion.reset(sampleRate, 0, glideFrames, kInputGain);
+    diffusion.reset(sampleRate, 0, glideFrames);
     apply(settings, true);
     frame = 0;
     firstBlock = true;
@@ -118,11 +123,12 @@ DuskhavenMix::Settings DuskhavenMix::currentSettings() const {
 void DuskhavenMix::apply(const Settings& s, bool atOnce) {
     const uint32_t longest = longestCombDelay(s.size, sampleRate);
     engineRoomSize = roomSizeForLongestComb(longest);
-    engineDecay = s.freeze ? 1.0f : feedbackForDecayTime(s.decayTime, longest, sampleRate);
+    tailFeedback = feedbackForDecayTime(s.decayTime, longest, sampleRate);
+    engineDecay = s.freeze ? 1.0f : tailFeedback;
     const uint32_t preDelaySamples = samplesForMilliseconds(s.preDelayMs, sampleRate);
 
     const float targets[] = {kCrossFeedAtFull * s.crossFeed, s.freeze ? 0.0f : 1.0f, gainForDecibels(s.dryDb),
-                             kMakeUp * gainForDecibels(s.wetDb), s.enabled ? 1.0f : 0.0f};
+                             gainForDecibels(s.wetDb), s.enabled ? 1.0f : 0.0f};
     LinearGlide* glides[] = {&crossFeed, &inputOpen, &dryGain, &wetGain, &wetShare};
     for (int i = 0; i < 5; ++i) {
         if (atOnce) glides[i]->jumpTo(targets[i]);
@@ -132,6 +138,13 @@ void DuskhavenMix::apply(const Settings& s, bool atOnce) {
         preDelay.jumpTo(preDelaySamples);
         diffusion.jumpTo(s.diffusion);
         settleEngine();
+        // As after steady noise at these settings, frozen or not: a tail
+        // frozen from the start holds the level it would have had.
+        uint32_t delays[kCombs];
+        combDelays(delays);
+        const double across = crossFeed.value();
+        tailPower.reset(tailFeedback, delays, (1 - across) * (1 - across) + across * across);
+        tailAmplitude.jumpTo(tailAmplitudeFor(tailFeedback));
     } else {
         preDelay.request(preDelaySamples);
         diffusion.setAmount(s.diffusion);
@@ -146,6 +159,7 @@ void DuskhavenMix::apply(const Settings& s, bool atOnce) {
 // engine. Its rings stay silent.
 void DuskhavenMix::settleEngine() {
     engine.prepare(sampleRate);
+    direct.reset();
     engine.tailLevel = kInputGain;
     engine.decay = engineDecay;
     engine.roomSize = engineRoomSize;
@@ -176,9 +190,10 @@ void DuskhavenMix::processWith(Duskhaven::Kernel kernel, int count, const float*
         if (frame % kChunk == 0) {
             engine.decay = engineDecay;
             engine.roomSize = engineRoomSize;
+            if (!tailSteady()) followTail();
         }
         int n = std::min(count - done, kSegment);
-        if (engine.decay != engineDecay || engine.roomSize != engineRoomSize) {
+        if (engine.decay != engineDecay || engine.roomSize != engineRoomSize || !tailSteady()) {
             n = std::min(n, kChunk - static_cast<int>(frame % kChunk));
         }
         processSegment(kernel, n, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
@@ -209,26 +224,36 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     muteWhileFrozen(count, in);
     float* const wet[2] = {wetLeft, wetRight};
     engine.processWith(kernel, count, in, wet);
-    diffusion.process(kernel, count, wetLeft, wetRight, in[0], in[1]);
+    fillMakeUp(count);
+    direct.removeFrom(count, wet, in, engine.tailLevel, makeUps);
+    diffusion.process(kernel, count, wetLeft, wetRight);
+    clipWet(count, makeUps);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
 }
 
-// The reverb's input, written into the pre-delay: raw with each side's
-// share k of the other; at k = 0 exactly raw.
+// The reverb's input, written into the pre-delay: each side with its share
+// k of the other; at k = 0 exactly as it came. A sample the engine would not
+// admit is silence before the two are summed, so that it cannot reach the
+// combs diluted by the cross-feed.
 void DuskhavenMix::feedAcross(int count) {
     float* const inLeft = preDelay.input(0);
     float* const inRight = preDelay.input(1);
+    const float* __restrict left = rawLeft;
+    const float* __restrict right = rawRight;
     if (!crossFeed.moving()) {
         const float k = crossFeed.value(), keep = 1 - k;
         if (k == 0) {
-            std::copy(rawLeft, rawLeft + count, inLeft);
-            std::copy(rawRight, rawRight + count, inRight);
+            for (int i = 0; i < count; ++i) {
+                inLeft[i] = Duskhaven::admittedInput(left[i]);
+                inRight[i] = Duskhaven::admittedInput(right[i]);
+            }
             return;
         }
         for (int i = 0; i < count; ++i) {
-            inLeft[i] = rawLeft[i] * keep + rawRight[i] * k;
-            inRight[i] = rawRight[i] * keep + rawLeft[i] * k;
+            const float l = Duskhaven::admittedInput(left[i]), r = Duskhaven::admittedInput(right[i]);
+            inLeft[i] = l * keep + r * k;
+            inRight[i] = r * keep + l * k;
         }
         return;
     }
@@ -236,8 +261,9 @@ void DuskhavenMix::feedAcross(int count) {
     crossFeed.fill(shares, count);
     for (int i = 0; i < count; ++i) {
         const float k = shares[i], keep = 1 - k;
-        inLeft[i] = k != 0 ? rawLeft[i] * keep + rawRight[i] * k : rawLeft[i];
-        inRight[i] = k != 0 ? rawRight[i] * keep + rawLeft[i] * k : rawRight[i];
+        const float l = Duskhaven::admittedInput(left[i]), r = Duskhaven::admittedInput(right[i]);
+        inLeft[i] = k != 0 ? l * keep + r * k : l;
+        inRight[i] = k != 0 ? r * keep + l * k : r;
     }
 }
 
@@ -264,6 +290,84 @@ void DuskhavenMix::muteWhileFrozen(int count, const float** in) {
         reverbInLeft[i] = open[i] == 1 ? left[i] : left[i] * open[i];
         reverbInRight[i] = open[i] == 1 ? right[i] : right[i] * open[i];
     }
+}
+
+// The diffused echoes within the clip times the make-up: an all-pass chain
+// passes power unchanged but can raise a peak many times over. Written as
+// the engine's clamp, so that it becomes min and max.
+void DuskhavenMix::clipWet(int count, const float* __restrict limits) {
+    for (float* __restrict wet : {wetLeft, wetRight}) {
+        for (int i = 0; i < count; ++i) {
+            const float v = wet[i] < limits[i] ? wet[i] : limits[i];
+            wet[i] = v > -limits[i] ? v : -limits[i];
+        }
+    }
+}
+
+// The combs' delays as the engine's settled delay scale, twice its clamped
+// Roomsize, gives them now.
+void DuskhavenMix::combDelays(uint32_t (&delays)[kCombs]) const {
+    const float scale = engine.clampedRoom[1] + engine.clampedRoom[1];
+    for (int comb = 0; comb < kCombs; ++comb) delays[comb] = combDelay(kCombTable[comb].baseLength, scale);
+}
+
+// The power at each side's combs for two independent inputs of unit power:
+// the shares of the two sides add in power, and freezing closes the input.
+double DuskhavenMix::tailInputPower() const {
+    const double across = crossFeed.value(), open = inputOpen.value();
+    return ((1 - across) * (1 - across) + across * across) * open * open;
+}
+
+// Whether a step of the tail model would change nothing: the model at rest,
+// and nothing it follows moving.
+bool DuskhavenMix::tailSteady() const {
+    return tailPower.atRest() && controlsSettled(engine) && !crossFeed.moving() && !inputOpen.moving();
+}
+
+// The engine's smoothed Decay after `frames` more samples toward its
+// present control, in closed form: the smoothing's own steps, less rounded.
+double DuskhavenMix::smoothedDecayAfter(int frames) const {
+    double decayPole = 1;
+    for (int i = 0; i < frames; ++i) decayPole *= Duskhaven::kSmoothingPole;
+    const double settled = engine.decay * static_cast<double>(Duskhaven::kSmoothingInput) /
+                           (1 - static_cast<double>(Duskhaven::kSmoothingPole));
+    return settled + (engine.smoothDecay[1] - settled) * decayPole;
+}
+
+// On the grid: the model takes a step with the delays the engine runs with
+// now, and the echoes' amplitude glides over the chunk to where the
+// feedback will be at its end. The amplitude follows the feedback, which
+// moves almost in a straight line over a chunk, so the make-up, its
+// inverse, keeps the echoes at their level as the feedback moves. The
+// model's step takes the larger feedback of the chunk's start and end, which
+// keeps the louder tail.
+void DuskhavenMix::followTail() {
+    uint32_t delays[kCombs];
+    combDelays(delays);
+    const float now = clampTo(engine.smoothDecay[1], Duskhaven::kGainClampLow, Duskhaven::kGainClampHigh);
+    const float end = clampTo(static_cast<float>(smoothedDecayAfter(kChunk)), Duskhaven::kGainClampLow,
+                              Duskhaven::kGainClampHigh);
+    tailPower.advance(std::max(now, end), delays, tailInputPower());
+    tailAmplitude.glideTo(tailAmplitudeFor(end), kChunk);
+}
+
+// The echoes' amplitude at the bank's output for unit noise at the Mix's
+// input: the engine's input gain and the tail's power for the feedback.
+float DuskhavenMix::tailAmplitudeFor(float feedback) const {
+    return static_cast<float>(kInputGain * (feedback * std::sqrt(tailPower.readPower())));
+}
+
+// What brings the echoes back to the input's power. Where the tail holds
+// almost nothing, it stops at a limit rather than at infinity.
+float DuskhavenMix::makeUpFor(float amplitude) { return amplitude > 1 / kMakeUpLimit ? 1 / amplitude : kMakeUpLimit; }
+
+void DuskhavenMix::fillMakeUp(int count) {
+    if (!tailAmplitude.moving()) {
+        std::fill(makeUps, makeUps + count, makeUpFor(tailAmplitude.value()));
+        return;
+    }
+    tailAmplitude.fill(makeUps, count);
+    for (int i = 0; i < count; ++i) makeUps[i] = makeUpFor(makeUps[i]);
 }
 
 // out = wet × wet gain + raw × dry gain, faded against raw by the bypass;

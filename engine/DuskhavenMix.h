@@ -4,18 +4,24 @@
 
 #include "engine/CacheLine.h"
 #include "engine/Diffusion.h"
+#include "engine/DirectResponse.h"
 #include "engine/Duskhaven.h"
 #include "engine/LinearGlide.h"
 #include "engine/PreDelay.h"
+#include "engine/TailPower.h"
 #include "engine/dsp.h"
 
 // Duskhaven on an insert, in musicians' units: the unchanged comb bank with a
 // dry path, a pre-delay, all-pass diffusion, cross-feed, freeze and a
 // click-free bypass around it.
 //
-//   in ─┬──────────────────────────────────────────────── × dry ──┐
-//       │                                                         + ── enabled fade ── out
-//       └─ cross-feed ─ pre-delay ─ freeze mute ─ Duskhaven ─ diffusion ─ × wet ┘   (with in)
+//   in ─┬──────────────────────────────────────────────────────────────────────── × dry ──┐
+//       │                                                                                 + ── enabled fade ── out
+//       └─ cross-feed ─ pre-delay ─ freeze mute ─ Duskhaven − direct ─ clip × make-up ─ diffusion ─ clip ─ × wet ┘
+//                                             └─ response ┘                                     (with in)
+//
+// The wet is the comb bank's echoes alone: its response to the direct term
+// is taken out (engine/DirectResponse.h), so the dry sound is heard once.
 //
 // Duskhaven reads its three controls once per process call. So that no host
 // block split can be heard, it is given new Decay and Roomsize values only at
@@ -27,15 +33,19 @@
 // levels, the bypass fade) glides sample by sample here. Control values are
 // read at the start of each block.
 //
-// Its input gain is fixed at kInputGain, so that the loudest settings keep
-// the engine below its clip, and kMakeUp restores the level after it: both
-// powers of two, so with Wet at 0 dB the wet signal is exactly the engine's
-// output scaled.
+// The engine's input gain is fixed at kInputGain, a power of two, so that
+// the loudest settings keep steady programme below the engine's clip. The
+// make-up gain after it brings the echoes back to the input's power for
+// steady noise, whatever the settings, following a model of the power the
+// combs hold (engine/TailPower.h) on the kChunk grid, so that a change of
+// the settings glides the level rather than blasting. It acts ahead of the
+// diffusion, whose memory of a louder past would otherwise be raised with a
+// quieter present. The wet never exceeds the clip times the make-up.
 class DuskhavenMix final : public dsp {
 public:
-    static constexpr float kInputGain = 1.0f / 16;
-    static constexpr float kMakeUp = 16;
-    static constexpr int kChunk = 64;
+    static constexpr float kInputGain = 1.0f / 128;
+    // The control grid, on which the tail model steps too.
+    static constexpr int kChunk = TailPower::kStep;
     static constexpr int kSegment = PreDelay::kMaxBlock;
 
     int inputChannels() override;
@@ -52,6 +62,9 @@ public:
 
     // The engine inside, for inspection; Duskhaven Mix alone drives it.
     const Duskhaven& reverb() const { return engine; }
+    // The gain on the clipped echoes ahead of the diffusion, while it holds
+    // still.
+    float makeUpNow() const { return makeUpFor(tailAmplitude.value()); }
 
     // Written by the plug-in through the registry's zones, read once per block.
     float decayTime = 0;  // s, RT60 of the tail
@@ -75,16 +88,27 @@ private:
     Settings currentSettings() const;
     void apply(const Settings& settings, bool atOnce);
     void settleEngine();
+    void combDelays(uint32_t (&delays)[kCombs]) const;
+    double tailInputPower() const;
+    bool tailSteady() const;
+    double smoothedDecayAfter(int frames) const;
+    void followTail();
+    float tailAmplitudeFor(float feedback) const;
+    static float makeUpFor(float amplitude);
+    void fillMakeUp(int count);
     void processSegment(Duskhaven::Kernel kernel, int count, const float* left, const float* right, float* outLeft,
                         float* outRight);
     void feedAcross(int count);
     void muteWhileFrozen(int count, const float** in);
+    void clipWet(int count, const float* limits);
     void mixOut(int count, float* outLeft, float* outRight);
     void mixOutSteady(int count, float* outLeft, float* outRight);
 
     Duskhaven engine;
+    DirectResponse direct;
     PreDelay preDelay;
     Diffusion diffusion;
+    TailPower tailPower;
 
     int32_t sampleRate = 0;
     int glideFrames = 1;
@@ -93,11 +117,15 @@ private:
     Settings applied{};
     float engineDecay = 0;      // given to the engine at the next multiple of kChunk
     float engineRoomSize = 0;
+    float tailFeedback = 0;     // the comb feedback of the Decay time, frozen or not
 
     LinearGlide crossFeed;      // share of the other channel, 0 to 0.5
     LinearGlide inputOpen;      // 1, or 0 while frozen
     LinearGlide dryGain;
-    LinearGlide wetGain;        // make-up included
+    LinearGlide wetGain;
+    // The echoes' amplitude for unit noise at the bank's input, gliding over
+    // each kChunk to the tail model's value; the make-up is its inverse.
+    LinearGlide tailAmplitude;
     LinearGlide wetShare;       // 1 enabled, 0 bypassed
 
     const float* rawLeft = nullptr;   // the segment's input, or its copy
@@ -111,5 +139,6 @@ private:
     alignas(kCacheLine) float reverbInLeft[kSegment] = {};
     alignas(kCacheLine) float reverbInRight[kSegment] = {};
     float scratch[kSegment] = {};
+    float makeUps[kSegment] = {};
     float wetGains[kSegment] = {}, dryGains[kSegment] = {}, wetShares[kSegment] = {};
 };

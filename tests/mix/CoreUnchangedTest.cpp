@@ -1,6 +1,7 @@
-// With nothing around it switched on, Duskhaven Mix's wet signal is exactly
-// Duskhaven's output for the engine values the Mix controls map to, scaled by
-// the make-up gain (a power of two, so the scaling is exact).
+// With nothing around it switched on, Duskhaven Mix's wet signal is
+// Duskhaven's output less the output of a second Duskhaven at Decay 0 (whose
+// combs pass their input on and nothing more), both given the same input
+// and primed alike, scaled by the make-up gain: the engine's echoes alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,7 +44,27 @@ Stereo burstThenSilence(int rate) {
     return signal;
 }
 
-TEST_P(CoreUnchanged, WetIsDuskhavenScaledByTheMakeUpGain) {
+// Duskhaven primed as the Mix primes its engine, with the Mix's engine
+// values except for `decay`.
+std::unique_ptr<Duskhaven> primedLike(const Duskhaven& inside, int rate, float decay) {
+    auto engine = std::make_unique<Duskhaven>();
+    engine->prepare(rate);
+    engine->decay = decay;
+    engine->roomSize = inside.roomSize;
+    engine->tailLevel = inside.tailLevel;
+    settle(*engine);
+    return engine;
+}
+
+Stereo render(Duskhaven& engine, const Stereo& input) {
+    Stereo out = silentStereo(input.size());
+    const float* in[2] = {input.left.data(), input.right.data()};
+    float* to[2] = {out.left.data(), out.right.data()};
+    engine.process(static_cast<int>(input.size()), in, to);
+    return out;
+}
+
+TEST_P(CoreUnchanged, WetIsDuskhavenLessItsResponseAtDecayZero) {
     const Case c = GetParam();
     std::vector<Setting> settings = bareWet();
     settings.push_back({&DuskhavenMix::decayTime, c.decayTime});
@@ -52,19 +73,17 @@ TEST_P(CoreUnchanged, WetIsDuskhavenScaledByTheMakeUpGain) {
     const Stereo input = burstThenSilence(c.rate);
     const Stereo wet = runMix(*mix, input, 256);
 
-    auto reference = std::make_unique<Duskhaven>();
-    reference->prepare(c.rate);
-    reference->decay = mix->reverb().decay;
-    reference->roomSize = mix->reverb().roomSize;
-    reference->tailLevel = mix->reverb().tailLevel;
-    settle(*reference);
+    const Stereo full = render(*primedLike(mix->reverb(), c.rate, mix->reverb().decay), input);
+    const Stereo direct = render(*primedLike(mix->reverb(), c.rate, 0), input);
     Stereo expected = silentStereo(input.size());
-    const float* in[2] = {input.left.data(), input.right.data()};
-    float* out[2] = {expected.left.data(), expected.right.data()};
-    reference->process(static_cast<int>(input.size()), in, out);
+    const float scale = mix->makeUpNow();
     for (size_t i = 0; i < expected.size(); ++i) {
-        expected.left[i] *= DuskhavenMix::kMakeUp;
-        expected.right[i] *= DuskhavenMix::kMakeUp;
+        expected.left[i] = (full.left[i] - direct.left[i]) * scale;
+        expected.right[i] = (full.right[i] - direct.right[i]) * scale;
+        // Where both engines give a zero, its sign may differ between a comb
+        // at feedback 0 and the direct term alone; the value may not.
+        if (wet.left[i] == 0 && expected.left[i] == 0) expected.left[i] = wet.left[i];
+        if (wet.right[i] == 0 && expected.right[i] == 0) expected.right[i] = wet.right[i];
     }
     EXPECT_TRUE(sameBits(expected, wet));
 }
@@ -75,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, CoreUnchanged,
 
 // The engine values themselves, against the mapping computed here: the
 // longest comb the nearest whole number of samples to the Size, the feedback
-// that comb's 60 dB fall in 1.25 times the Decay time, the input gain 1/16.
+// that comb's 60 dB fall in 1.25 times the Decay time, the input gain 1/128.
 TEST(MixMapping, EngineValuesFollowSizeAndDecayTime) {
     struct Row {
         int rate;
@@ -90,7 +109,7 @@ TEST(MixMapping, EngineValuesFollowSizeAndDecayTime) {
         const Duskhaven& engine = mix->reverb();
         EXPECT_NEAR(engine.decay, feedback, 1e-6) << row.rate << " Hz, " << row.decayTime << " s";
         EXPECT_NEAR(engine.roomSize * 2 * 3137, longest - 0.5, 5e-3) << row.rate << " Hz, " << row.size << " ms";
-        EXPECT_EQ(engine.tailLevel, 1.0f / 16);
+        EXPECT_EQ(engine.tailLevel, 1.0f / 128);
         // Settled, the smoothing gives that longest comb or a neighbour.
         const float delayScale = engine.clampedRoom[0] + engine.clampedRoom[1];
         const double delay = std::trunc(3137.0f * delayScale) + 1;

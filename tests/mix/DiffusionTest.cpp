@@ -1,6 +1,5 @@
-// The diffusion chains against a model of their own: each channel's direct
-// term taken out of the comb output, the rest through eight all-passes, the
-// direct term added back a chain's delay later, one sample after another.
+// The diffusion chains against a model of their own: each channel's echoes
+// through eight all-passes, one sample after another.
 // The chains run in pieces, in vector lanes and on rings sized for the rate;
 // at any rate, block length and kernel the bits must be the model's.
 #include <gtest/gtest.h>
@@ -29,24 +28,15 @@ public:
         const double ms[2][8] = {{0.37, 0.61, 0.97, 1.43, 1.97, 2.71, 3.53, 4.61},
                                  {0.43, 0.67, 1.07, 1.51, 2.11, 2.87, 3.79, 4.93}};
         for (int channel = 0; channel < 2; ++channel) {
-            size_t total = 0;
             for (int stage = 0; stage < 8; ++stage) {
                 const auto samples = static_cast<size_t>(std::floor(ms[channel][stage] * rate / 1000.0 + 0.5));
                 lines[channel][stage].assign(samples, 0.0f);
-                total += samples;
             }
-            direct[channel].assign(total, 0.0f);
         }
     }
 
-    static constexpr float kInputGain = 0.25f;
-
-    // `sample` of the comb output for `input`: every comb passed the input
-    // on, as the engine admits it.
-    float step(int channel, float sample, float input) {
-        const float admitted = std::fabs(input) <= Duskhaven::kInputBound ? input : 0.0f;
-        const float directTerm = admitted * kInputGain * Duskhaven::kCombsPerChannel;
-        float x = sample - directTerm;
+    float step(int channel, float sample) {
+        float x = sample;
         for (std::deque<float>& line : lines[channel]) {
             const float delayed = line.front();
             line.pop_front();
@@ -54,15 +44,11 @@ public:
             x = delayed - 0.7f * v;
             line.push_back(v);
         }
-        const float delayedDirect = direct[channel].front();
-        direct[channel].pop_front();
-        direct[channel].push_back(directTerm);
-        return delayedDirect + x;
+        return x;
     }
 
 private:
     std::deque<float> lines[2][8];
-    std::deque<float> direct[2];
 };
 
 struct Case {
@@ -77,7 +63,7 @@ class DiffusionChains : public testing::TestWithParam<Case> {};
 TEST_P(DiffusionChains, GiveTheBitsOfOneSampleAfterAnother) {
     const Case c = GetParam();
     auto diffusion = std::make_unique<Diffusion>();
-    diffusion->reset(c.rate, 1, 1, ChainModel::kInputGain);
+    diffusion->reset(c.rate, 1, 1);
     ChainModel model(c.rate);
     // Blocks that start and end on and off the pieces' grid, the longest
     // over a span.
@@ -87,24 +73,19 @@ TEST_P(DiffusionChains, GiveTheBitsOfOneSampleAfterAnother) {
         noise = noise * 1664525u + 1013904223u;
         return static_cast<float>(static_cast<int32_t>(noise)) * 0x1p-32f;
     };
-    // Now and then an input the engine does not admit.
-    const float rejected[] = {Duskhaven::kInputBound * 2, INFINITY, std::nanf("")};
-    int sampleCount = 0;
     for (int round = 0; round < 3; ++round) {
         for (int length : lengths) {
-            std::vector<float> left(length), right(length), inputLeft(length), inputRight(length);
-            for (int i = 0; i < length; ++i, ++sampleCount) {
-                inputLeft[i] = next();
-                inputRight[i] = sampleCount % 97 == 5 ? rejected[sampleCount % 3] : next();
-                left[i] = inputLeft[i] * 2 + next();
+            std::vector<float> left(length), right(length);
+            for (int i = 0; i < length; ++i) {
+                left[i] = next();
                 right[i] = next();
             }
             std::vector<float> expectedLeft(length), expectedRight(length);
             for (int i = 0; i < length; ++i) {
-                expectedLeft[i] = model.step(0, left[i], inputLeft[i]);
-                expectedRight[i] = model.step(1, right[i], inputRight[i]);
+                expectedLeft[i] = model.step(0, left[i]);
+                expectedRight[i] = model.step(1, right[i]);
             }
-            diffusion->process(c.kernel, length, left.data(), right.data(), inputLeft.data(), inputRight.data());
+            diffusion->process(c.kernel, length, left.data(), right.data());
             for (int i = 0; i < length; ++i) {
                 ASSERT_EQ(bitsOf(left[i]), bitsOf(expectedLeft[i])) << "left, block of " << length << ", at " << i;
                 ASSERT_EQ(bitsOf(right[i]), bitsOf(expectedRight[i])) << "right, block of " << length << ", at " << i;

@@ -121,7 +121,7 @@ TEST_P(GoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
     const struct {
         int rate;
         uint64_t digest;
-    } kCases[] = {{44100, 0x7b5349ef2eee4025u}, {96000, 0xc0ec60cb606b8d9bu}};
+    } kCases[] = {{44100, 0xc337e769f0451a62u}, {96000, 0xaf41ba7420676a49u}};
     for (const auto& c : kCases) {
         const uint64_t digest = digestOf(GetParam(), c.rate);
         EXPECT_EQ(digest, c.digest) << "at " << c.rate << " Hz the digest is 0x" << std::hex << digest;

@@ -1,7 +1,7 @@
 // The demo's dry phrase (plucked notes and a snare, peaking at -18 dBFS),
 // synthesised here with sox as scripts/demo.sh does, never reaches the
 // engine's clip at any preset: with Wet at 0 dB and no diffusion the output
-// is the engine's output times the make-up gain.
+// is the engine's echoes times the make-up gain.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -63,7 +63,7 @@ TEST_F(PhraseHeadroom, TheDemoPhraseStaysBelowTheEnginesClipAtEveryPreset) {
         float peak = 0;
         for (size_t i = 0; i < out.size(); ++i) peak = std::fmax(peak, std::fmax(std::fabs(out.left[i]), std::fabs(out.right[i])));
         // At least 12 dB below the clip, so the same phrase at -6 dBFS fits too.
-        EXPECT_LT(peak / DuskhavenMix::kMakeUp, 0.25f) << preset.label;
+        EXPECT_LT(peak / mix->makeUpNow(), 0.25f) << preset.label;
     }
 }
 

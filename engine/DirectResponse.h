@@ -1,0 +1,25 @@
+#pragma once
+
+// What the comb bank gives for its input alone. At feedback 0 every comb
+// passes its input sample on unchanged, so the bank's output is its DC
+// blocker and clip acting on five times the scaled input, with the bank's
+// own grouping and rounding. Taken from the bank's output it leaves the
+// echoes: the Mix's wet carries no copy of the dry sound, which would be
+// heard as a slapback after the pre-delay and comb-filter the dry.
+//
+// Taking the raw direct term instead would leave the DC blocker's response
+// to it in the wet: an inverted, five times louder copy of the dry below
+// about 40 Hz at 48 kHz.
+class DirectResponse {
+public:
+    void reset();
+    // samples = (samples - the bank's response to `inputs` at feedback 0)
+    // within the bank's clip, times gains[i]; per channel, the bank taking
+    // its input at `inputGain`.
+    void removeFrom(int count, float* const* samples, const float* const* inputs, float inputGain,
+                    const float* gains);
+
+private:
+    float sum[2] = {};  // the previous sample's comb sum, per channel
+    float dc[2] = {};   // the previous sample's DC blocker output, per channel
+};

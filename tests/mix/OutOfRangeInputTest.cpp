@@ -1,7 +1,9 @@
 // Input the engine does not admit (beyond its bound, infinite, not a number)
-// reverberates as silence on the whole wet path: the diffusion takes the
-// engine's direct term out of the comb sum, so it must admit exactly what
-// the engine admits, or a stray copy of the rejected sample would be heard.
+// reverberates as silence on the whole wet path: the direct response taken
+// out of the comb sum must admit exactly what the engine admits, or a stray
+// copy of the rejected sample would be heard, and the cross-feed must not
+// dilute a rejected sample into one the engine takes. However loud the
+// input, the wet stays within the engine's clip times the make-up.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,6 +42,48 @@ TEST_F(OutOfRangeInput, ReverberatesAsTheSilenceTheEngineAdmitsInItsPlace) {
     auto mix = preparedMix(kRate, wetOnly);
     auto twin = preparedMix(kRate, wetOnly);
     EXPECT_TRUE(sameBits(runMix(*mix, rejected, 256), runMix(*twin, silenced, 256)));
+}
+
+// A rejected sample on one side only, with the other side's share fed
+// across: summed first, 65537 would reach the combs as about 55706.
+TEST_F(OutOfRangeInput, IsJudgedBeforeTheCrossFeedSumsTheSides) {
+    constexpr int kRate = 48000;
+    const std::vector<Setting> across = {{&DuskhavenMix::dryDb, -60},
+                                         {&DuskhavenMix::wetDb, 0},
+                                         {&DuskhavenMix::diffusionPercent, 70},
+                                         {&DuskhavenMix::crossFeedPercent, 100}};
+    Stereo burst = sine(8192, 220, kRate, 0.25f), silenced = burst;
+    for (int i = 1000; i < 1100; ++i) {
+        burst.left[i] = i % 2 ? 65537.0f : -65537.0f;
+        silenced.left[i] = 0;
+    }
+    auto mix = preparedMix(kRate, across);
+    auto twin = preparedMix(kRate, across);
+    EXPECT_TRUE(sameBits(runMix(*mix, burst, 256), runMix(*twin, silenced, 256)));
+}
+
+TEST_F(OutOfRangeInput, NeverTakesTheWetBeyondTheClipTimesTheMakeUp) {
+    constexpr int kRate = 48000;
+    for (float level : {8.0f, 4096.0f, 65536.0f}) {
+        for (float diffusion : {0.0f, 70.0f, 100.0f}) {
+            for (float crossFeed : {0.0f, 100.0f}) {
+                auto mix = preparedMix(kRate, {{&DuskhavenMix::dryDb, -60},
+                                               {&DuskhavenMix::wetDb, 0},
+                                               {&DuskhavenMix::diffusionPercent, diffusion},
+                                               {&DuskhavenMix::crossFeedPercent, crossFeed}});
+                const Stereo wet = runMix(*mix, sine(kRate / 2, 97, kRate, level), 256);
+                float peak = 0;
+                for (size_t i = 0; i < wet.size(); ++i) {
+                    peak = std::fmax(peak, std::fmax(std::fabs(wet.left[i]), std::fabs(wet.right[i])));
+                }
+                EXPECT_LE(peak, mix->makeUpNow())
+                    << "input peak " << level << ", Diffusion " << diffusion << " %, Cross-feed " << crossFeed << " %";
+                if (level >= 4096) {
+                    EXPECT_GT(peak, 0.5f * mix->makeUpNow()) << "the clip is reached: the case tests it";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,6 @@
 #include "engine/ChunkKernels.h"
 #include "engine/LanesAvx2.h"
 
-int processChunksAvx2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
+ChunkRun processChunksAvx2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
     return processChunks<LanesAvx2>(engine, count, inputs, outputs);
 }

@@ -3,6 +3,6 @@
 #include "engine/ChunkKernels.h"
 #include "engine/LanesNeon.h"
 
-int processChunksNeon(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
+ChunkRun processChunksNeon(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
     return processChunks<LanesNeon>(engine, count, inputs, outputs);
 }

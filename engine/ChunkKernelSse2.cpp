@@ -2,6 +2,6 @@
 #include "engine/ChunkKernels.h"
 #include "engine/LanesSse2.h"
 
-int processChunksSse2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
+ChunkRun processChunksSse2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
     return processChunks<LanesSse2>(engine, count, inputs, outputs);
 }

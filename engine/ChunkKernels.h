@@ -1,14 +1,20 @@
 #pragma once
 // The chunked block loop, one build per instruction set, each compiled only
 // for its architecture. Each processes the whole chunks at the start of a
-// block of count > 0 samples, leaves the engine exactly as processPlain would
-// after them, and returns how many samples that was. The AVX2 build may run
-// only where the processor supports AVX2.
+// block of count > 0 samples, leaves the engine exactly as processSamples
+// would after them, and tells how many samples that was and whether any ring
+// write had a bit set. The AVX2 build may run only where the processor
+// supports AVX2.
 class Duskhaven;
 
+struct ChunkRun {
+    int frames;
+    bool wroteNonZero;
+};
+
 #if defined(__x86_64__)
-int processChunksSse2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs);
-int processChunksAvx2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs);
+ChunkRun processChunksSse2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs);
+ChunkRun processChunksAvx2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs);
 #elif defined(__aarch64__)
-int processChunksNeon(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs);
+ChunkRun processChunksNeon(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs);
 #endif

@@ -32,6 +32,16 @@ constexpr float longestBaseLength() {
 
 inline constexpr float kLongestCombBase = longestBaseLength();
 
+constexpr uint32_t longestRingSize() {
+    uint32_t longest = 0;
+    for (const CombSpec& comb : kCombTable) longest = comb.ringSize > longest ? comb.ringSize : longest;
+    return longest;
+}
+
+// Each sample writes the next slot of every ring, so after this many samples
+// every slot of every ring holds a value written in them.
+inline constexpr uint32_t kLongestRing = longestRingSize();
+
 // Internal linkage, so that a copy compiled with wider instructions never
 // stands in for another translation unit's at link time.
 namespace {

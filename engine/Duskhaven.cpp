@@ -10,20 +10,23 @@
 namespace {
 
 // One comb for one sample: y = ring[t - d] × feedback + x, then ring[t] = y.
-inline float comb(Duskhaven& e, Comb c, float delayScale, float feedbackGain, float x, uint32_t t) {
+// `written` gathers the bits of every value written.
+inline float comb(Duskhaven& e, Comb c, float delayScale, float feedbackGain, float x, uint32_t t,
+                  uint32_t& written) {
     float* ring = e.ring(c);
     const uint32_t mask = kCombTable[c].ringSize - 1;
     const uint32_t delay = combDelay(kCombTable[c].baseLength, delayScale);
     const float y = ring[(t - delay) & mask] * feedbackGain + x;
     ring[t & mask] = y;
+    written |= __builtin_bit_cast(uint32_t, y);
     return y;
 }
 
 // A channel's five combs for one sample, added up in their one grouping.
 inline float channelSum(Duskhaven& e, const Comb (&combs)[kCombsPerChannel], float delayScale, float feedbackGain,
-                        float x, uint32_t t) {
+                        float x, uint32_t t, uint32_t& written) {
     float y[kCombsPerChannel];
-    for (int j = 0; j < kCombsPerChannel; ++j) y[j] = comb(e, combs[j], delayScale, feedbackGain, x, t);
+    for (int j = 0; j < kCombsPerChannel; ++j) y[j] = comb(e, combs[j], delayScale, feedbackGain, x, t, written);
     return combSum(y, std::plus<float>());
 }
 
@@ -57,10 +60,16 @@ void Duskhaven::resetState(int rate) {
     for (int comb = 0; comb < kCombs; ++comb) {
         std::memset(ring(static_cast<Comb>(comb)), 0, sizeof(float) * kCombTable[comb].ringSize);
     }
+    quietFrames = kLongestRing;  // every slot +0
+    idleFrames = 0;
 }
 
 void Duskhaven::processPlain(int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
+    countQuietFrames(count, processSamples(count, inputs, outputs));
+}
+
+bool Duskhaven::processSamples(int count, const float* const* inputs, float* const* outputs) {
     const float decayInput = decay * kSmoothingInput;
     const float roomInput = roomSize * kSmoothingInput;
     const float inputGain = clampTo(tailLevel, kGainClampLow, kGainClampHigh);
@@ -68,6 +77,7 @@ void Duskhaven::processPlain(int count, const float* const* inputs, float* const
     const float* inRight = inputs[1];
     float* outLeft = outputs[0];
     float* outRight = outputs[1];
+    uint32_t written = 0;
 
     for (int i = 0; i < count; ++i) {
         const uint32_t t = writeIndex + static_cast<uint32_t>(i);
@@ -79,12 +89,12 @@ void Duskhaven::processPlain(int count, const float* const* inputs, float* const
 
         // Left is read and written before right is read: in-place buffers work.
         const float xL = admittedInput(inLeft[i]) * inputGain;
-        sumLeft[0] = channelSum(*this, kLeftCombs, delayScale, feedbackGain, xL, t);
+        sumLeft[0] = channelSum(*this, kLeftCombs, delayScale, feedbackGain, xL, t, written);
         dcLeft[0] = (dcLeft[1] * kDcPole - sumLeft[1]) + sumLeft[0];
         outLeft[i] = clampTo(dcLeft[0], kOutputClampLow, kOutputClampHigh);
 
         const float xR = admittedInput(inRight[i]) * inputGain;
-        sumRight[0] = channelSum(*this, kRightCombs, delayScale, feedbackGain, xR, t);
+        sumRight[0] = channelSum(*this, kRightCombs, delayScale, feedbackGain, xR, t, written);
         dcRight[0] = (dcRight[1] * kDcPole - sumRight[1]) + sumRight[0];
         outRight[i] = clampTo(dcRight[0], kOutputClampLow, kOutputClampHigh);
 
@@ -93,4 +103,5 @@ void Duskhaven::processPlain(int count, const float* const* inputs, float* const
         }
     }
     writeIndex += static_cast<uint32_t>(count);
+    return written != 0;
 }

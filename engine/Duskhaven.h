@@ -87,6 +87,24 @@ public:
     // operations written out in Duskhaven.cpp. Any faster form must match it
     // to the bit.
     void processPlain(int count, const float* const* inputs, float* const* outputs);
+    // processPlain's samples without the count of quiet frames; returns
+    // whether any value it wrote into a ring had a bit set.
+    bool processSamples(int count, const float* const* inputs, float* const* outputs);
+
+    // Silence costs nothing. Once every ring holds +0, both DC blockers sit
+    // at +0 and the smoothing at its fixed point, a block whose input samples
+    // are all +0 or -0 gives +0 on both outputs and writes +0 into every ring
+    // again: the clamps keep the feedback and input gains within [+0, 1], so
+    // each comb computes +0 × feedback + (±0 × gain) = +0, and the blocker
+    // (+0 × pole - +0) + +0 = +0. process then only moves the write position
+    // on; processPlain always computes.
+    bool idleOnSilence() const;
+    // After a block of `frames` samples: whether any ring write had a bit set.
+    void countQuietFrames(int frames, bool wroteNonZero) {
+        const uint32_t room = kLongestRing - quietFrames;
+        quietFrames = wroteNonZero ? 0 : static_cast<uint32_t>(frames) >= room ? kLongestRing
+                                                                               : quietFrames + static_cast<uint32_t>(frames);
+    }
 
     // The ten rings, each as long as the comb table says; ring(comb) is the
     // one place that maps a comb to its ring.
@@ -119,6 +137,13 @@ public:
 
     uint32_t writeIndex = 0;  // wraps modulo 2^32; every ring size divides 2^32
     int32_t sampleRate = 0;
+
+    // Samples since a ring was last written a value with any bit set, counted
+    // by whole blocks up to kLongestRing: from there every slot of every ring
+    // holds +0. The bits tell, as -0 would stay in a ring as long as any value.
+    uint32_t quietFrames = 0;
+    // Samples process has skipped since prepare, for those who watch it.
+    uint64_t idleFrames = 0;
 };
 
 static_assert(ringsHoldEveryDelay(Duskhaven::kRoomClampHigh + Duskhaven::kRoomClampHigh),

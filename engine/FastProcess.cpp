@@ -1,6 +1,13 @@
-// Duskhaven::process: the chunked block loop where the buffers allow it, and
-// processPlain for what is left. Both give the same bits.
+// Duskhaven::process: nothing but the write position on silence that changes
+// nothing, else the chunked block loop where the buffers allow it, and
+// processPlain's samples for what is left. All give the same bits.
+// DUSKHAVEN_WITHOUT_IDLE_PATH builds it without the idle path, for the tests
+// that compare the two.
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/ChunkKernels.h"
+#include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
 #include "engine/Duskhaven.h"
 
@@ -26,21 +33,44 @@ bool chunkOrderIsSafe(int count, const float* const* inputs, float* const* outpu
 // processor runs it, else through the architecture's baseline kernel; none
 // where the architecture has no kernel, leaving the block to processPlain.
 #if defined(__x86_64__)
-int processChunksWith(Duskhaven::Kernel kernel, Duskhaven& e, int count, const float* const* inputs,
-                      float* const* outputs) {
+ChunkRun processChunksWith(Duskhaven::Kernel kernel, Duskhaven& e, int count, const float* const* inputs,
+                           float* const* outputs) {
     return kernel == Duskhaven::Kernel::Avx2 && Duskhaven::kernelSupported(kernel)
                ? processChunksAvx2(e, count, inputs, outputs)
                : processChunksSse2(e, count, inputs, outputs);
 }
 #elif defined(__aarch64__)
-int processChunksWith(Duskhaven::Kernel, Duskhaven& e, int count, const float* const* inputs, float* const* outputs) {
+ChunkRun processChunksWith(Duskhaven::Kernel, Duskhaven& e, int count, const float* const* inputs,
+                           float* const* outputs) {
     return processChunksNeon(e, count, inputs, outputs);
 }
 #else
-int processChunksWith(Duskhaven::Kernel, Duskhaven&, int, const float* const*, float* const*) { return 0; }
+ChunkRun processChunksWith(Duskhaven::Kernel, Duskhaven&, int, const float* const*, float* const*) {
+    return {0, false};
+}
+#endif
+
+#if !defined(DUSKHAVEN_WITHOUT_IDLE_PATH)
+// Whether every sample of both inputs is +0 or -0, by the bits: under
+// denormals-are-zero a subnormal compares equal to zero, yet it is not silence.
+bool silent(int count, const float* const* inputs) {
+    for (int channel = 0; channel < 2; ++channel) {
+        const float* in = inputs[channel];
+        uint32_t magnitudes = 0;
+        for (int i = 0; i < count; ++i) magnitudes |= __builtin_bit_cast(uint32_t, in[i]) << 1;
+        if (magnitudes != 0) return false;
+    }
+    return true;
+}
 #endif
 
 }  // namespace
+
+bool Duskhaven::idleOnSilence() const {
+    // The comb sums are +0 too: a quiet block's last sums add up +0 writes.
+    return quietFrames == kLongestRing && __builtin_bit_cast(uint32_t, dcLeft[1]) == 0 &&
+           __builtin_bit_cast(uint32_t, dcRight[1]) == 0 && controlsSettled(*this);
+}
 
 bool Duskhaven::kernelSupported(Kernel kernel) {
 #if defined(__x86_64__)
@@ -68,10 +98,26 @@ void Duskhaven::process(int count, const float* const* inputs, float* const* out
 
 void Duskhaven::processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
-    const int done =
-        chunkOrderIsSafe(count, inputs, outputs) ? processChunksWith(kernel, *this, count, inputs, outputs) : 0;
-    if (done == count) return;
-    const float* const restIn[2] = {inputs[0] + done, inputs[1] + done};
-    float* const restOut[2] = {outputs[0] + done, outputs[1] + done};
-    processPlain(count - done, restIn, restOut);
+#if !defined(DUSKHAVEN_WITHOUT_IDLE_PATH)
+    // Every input is read before any output is written, so any layout of
+    // the buffers gives what the full computation would.
+    if (idleOnSilence() && silent(count, inputs)) {
+        std::fill_n(outputs[0], count, 0.0f);
+        std::fill_n(outputs[1], count, 0.0f);
+        writeIndex += static_cast<uint32_t>(count);
+        idleFrames += static_cast<uint64_t>(count);
+        return;
+    }
+#endif
+    const ChunkRun chunks = chunkOrderIsSafe(count, inputs, outputs)
+                                ? processChunksWith(kernel, *this, count, inputs, outputs)
+                                : ChunkRun{0, false};
+    bool wroteNonZero = chunks.wroteNonZero;
+    const int done = chunks.frames;
+    if (done < count) {
+        const float* const restIn[2] = {inputs[0] + done, inputs[1] + done};
+        float* const restOut[2] = {outputs[0] + done, outputs[1] + done};
+        wroteNonZero |= processSamples(count - done, restIn, restOut);
+    }
+    countQuietFrames(count, wroteNonZero);
 }

@@ -33,6 +33,9 @@ struct LanesAvx2 {
     static I greaterIndex(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
     // b where mask is 0, else 0.
     static I andNotIndex(I mask, I b) { return _mm256_andnot_si256(mask, b); }
+    static I orIndex(I a, I b) { return _mm256_or_si256(a, b); }
+    // Whether any bit of any lane is set.
+    static bool anyBitSet(I v) { return !_mm256_testz_si256(v, v); }
     static uint32_t firstIndex(I v) { return static_cast<uint32_t>(_mm256_cvtsi256_si32(v)); }
     static bool allLanesEqual(I v) {
         const I first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(v));

@@ -37,6 +37,9 @@ struct LanesNeon {
     static I greaterIndex(I a, I b) { return vcgtq_u32(a, b); }
     // b where mask is 0, else 0.
     static I andNotIndex(I mask, I b) { return vbicq_u32(b, mask); }
+    static I orIndex(I a, I b) { return vorrq_u32(a, b); }
+    // Whether any bit of any lane is set.
+    static bool anyBitSet(I v) { return vmaxvq_u32(v) != 0; }
     static uint32_t firstIndex(I v) { return vgetq_lane_u32(v, 0); }
     static bool allLanesEqual(I v) { return vminvq_u32(vceqq_u32(v, vdupq_laneq_u32(v, 0))) == 0xffffffffu; }
     static void storeIndex(uint32_t* p, I v) { vst1q_u32(p, v); }

@@ -32,6 +32,9 @@ struct LanesSse2 {
     static I greaterIndex(I a, I b) { return _mm_cmpgt_epi32(a, b); }
     // b where mask is 0, else 0.
     static I andNotIndex(I mask, I b) { return _mm_andnot_si128(mask, b); }
+    static I orIndex(I a, I b) { return _mm_or_si128(a, b); }
+    // Whether any bit of any lane is set.
+    static bool anyBitSet(I v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) != 0xffff; }
     static uint32_t firstIndex(I v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(v)); }
     static bool allLanesEqual(I v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_shuffle_epi32(v, 0))) == 0xffff; }
     static void storeIndex(uint32_t* p, I v) { _mm_storeu_si128(reinterpret_cast<I*>(p), v); }

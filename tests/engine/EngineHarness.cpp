@@ -97,6 +97,7 @@ std::string stateDifference(const Duskhaven& a, const Duskhaven& b) {
     DUSKHAVEN_COMPARE(roomSize)
     DUSKHAVEN_COMPARE(tailLevel)
     DUSKHAVEN_COMPARE(writeIndex)
+    DUSKHAVEN_COMPARE(quietFrames)
 #undef DUSKHAVEN_COMPARE
     return "";
 }

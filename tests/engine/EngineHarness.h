@@ -40,5 +40,6 @@ Stereo processWhole(Duskhaven& engine, ProcessFunction form, const Stereo& input
 
 // Equal to the bit on both channels; names the first sample that differs.
 testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual);
-// The first field in which two engines differ, sampleRate aside; empty when none.
+// The first field in which two engines differ, sampleRate and the count of
+// skipped frames aside; empty when none.
 std::string stateDifference(const Duskhaven& a, const Duskhaven& b);

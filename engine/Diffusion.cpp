@@ -26,6 +26,7 @@ uint32_t powerOfTwoFrom(uint32_t n) {
 void Diffusion::reset(int sampleRate, float amount, int frames) {
     std::memset(rings, 0, sizeof rings);
     position = 0;
+    quietFrames = 0;
     const int rate = std::clamp(sampleRate, 1, kHighestRate);
     shortestDelay = kMaxRingSize;
     uint32_t longestDelay = 0;
@@ -48,6 +49,8 @@ void Diffusion::jumpTo(float amount) {
     gain.jumpTo(kMaxGain * amount);
     blend.jumpTo(amount > 0 ? 1.0f : 0.0f);
 }
+
+bool Diffusion::holdsSilence() const { return quietFrames > ringMask && !gain.moving() && !blend.moving(); }
 
 void Diffusion::setAmount(float amount) {
     gain.glideTo(kMaxGain * amount, glideFrames);
@@ -94,7 +97,7 @@ namespace {
 
 // The build of runDiffusion to run: the widest the processor has of those
 // asked for, as for the engine; the plain one where the architecture has none.
-void (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
+bool (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 #if defined(__x86_64__)
     return kernel == Duskhaven::Kernel::Avx2 && Duskhaven::kernelSupported(kernel) ? runDiffusionAvx2
                                                                                    : runDiffusionSse2;
@@ -116,21 +119,23 @@ void (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 // no longer than any delay, sample after sample.
 void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, float* right) {
     float* const samples[2] = {left, right};
+    bool wroteNonZero = false;
     if (shortestDelay < kPiece) {
         for (int done = 0; done < count;) {
             const uint32_t write = (position + static_cast<uint32_t>(done)) & ringMask;
             const int n = static_cast<int>(
                 std::min({static_cast<uint32_t>(count - done), shortestDelay, ringMask + 1 - write}));
-            runShortPiece(done, n, samples);
+            wroteNonZero |= runShortPiece(done, n, samples);
             done += n;
         }
+        countQuietFrames(count, wroteNonZero);
         return;
     }
     const int piece = static_cast<int>(kPiece);
     const int head = std::min(count, static_cast<int>((kPiece - position % kPiece) % kPiece));
     const int pieces = (count - head) / piece;
     const int tail = count - head - pieces * piece;
-    runShortPiece(0, head, samples);
+    wroteNonZero |= runShortPiece(0, head, samples);
     if (pieces > 0) {
         DiffusionRun run;
         run.pieces = pieces;
@@ -144,16 +149,23 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
                 run.delays[channel][stage] = delays[channel][stage];
             }
         }
-        diffusionKernel(kernel)(run);
+        wroteNonZero |= diffusionKernel(kernel)(run);
     }
-    runShortPiece(count - tail, tail, samples);
+    wroteNonZero |= runShortPiece(count - tail, tail, samples);
+    countQuietFrames(count, wroteNonZero);
+}
+
+void Diffusion::countQuietFrames(int count, bool wroteNonZero) {
+    const uint32_t length = ringMask + 1;
+    quietFrames = wroteNonZero ? 0 : std::min(length, quietFrames + static_cast<uint32_t>(count));
 }
 
 // Samples `offset` to `offset + count` of the span through both chains as
 // the kernel takes a piece, stage after stage, where no delay reaches into
-// them and no write wraps.
-void Diffusion::runShortPiece(int offset, int count, float* const* samples) {
-    if (count == 0) return;
+// them and no write wraps. Tells whether any value stored had a bit set.
+bool Diffusion::runShortPiece(int offset, int count, float* const* samples) {
+    if (count == 0) return false;
+    uint32_t written = 0;
     const uint32_t t = position + static_cast<uint32_t>(offset);
     const uint32_t write = t & ringMask;
     const float* __restrict g = spanGains + offset;
@@ -168,8 +180,10 @@ void Diffusion::runShortPiece(int offset, int count, float* const* samples) {
                 const float v = x[i] + g[i] * d[i];
                 x[i] = d[i] - g[i] * v;
                 stored[i] = v;
+                written |= __builtin_bit_cast(uint32_t, v);
             }
             if (write < kPiece) std::memcpy(stored + ringMask + 1, stored, repeated);
         }
     }
+    return written != 0;
 }

@@ -41,6 +41,12 @@ public:
     // gives the same bits.
     void process(Duskhaven::Kernel kernel, int count, float* left, float* right);
 
+    // Every ring has held +0 for its whole length and nothing glides: on
+    // input of +0 the chains give +0 and store +0 again. skip then stands
+    // for process on such input, which would leave +0 where it is.
+    bool holdsSilence() const;
+    void skip(int count) { position += static_cast<uint32_t>(count); }
+
 private:
     static constexpr int kSpan = 256;
     static constexpr uint32_t kPiece = DiffusionRun::kPiece;
@@ -48,13 +54,17 @@ private:
     static constexpr uint32_t kRingSlots = DiffusionRun::kRingSlots;
     void processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right);
     void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right);
-    void runShortPiece(int offset, int count, float* const* samples);
+    bool runShortPiece(int offset, int count, float* const* samples);
+    void countQuietFrames(int count, bool wroteNonZero);
 
     alignas(kCacheLine) float rings[2][kStages][kRingSlots] = {};
     uint32_t delays[2][kStages] = {};
     uint32_t shortestDelay = 1;
     uint32_t ringMask = 0;     // each stage ring's size in use, less one
     uint32_t position = 0;
+    // Samples since a value with any bit set was stored, up to the rings'
+    // length in use: -0 stays in a ring as long as any value.
+    uint32_t quietFrames = 0;
     int glideFrames = 1;
     LinearGlide gain;
     LinearGlide blend;  // 0: the plain signal, 1: the chain's output

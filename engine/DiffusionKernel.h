@@ -3,6 +3,7 @@
 // lane rounded as the scalar operation so that every sample gets the bits
 // it gets alone. Per piece and channel, 8 stages:
 //   v = x + g × delayed;   x = delayed - g × v;   stored = v
+// gathering the bits of every value stored.
 //
 // A stage waits on the previous one for the same samples through an add, a
 // multiply and a subtract; both channels go through each stage together so
@@ -17,8 +18,9 @@
 namespace {
 
 template <class L>
-void runDiffusion(const DiffusionRun& run) {
+bool runDiffusion(const DiffusionRun& run) {
     using F = typename L::F;
+    typename L::I written = L::broadcastIndex(0);
     constexpr int kStages = DiffusionRun::kStages, kPiece = DiffusionRun::kPiece;
     constexpr int kVectors = kPiece / L::kLanes;
     static_assert(kVectors * L::kLanes == kPiece, "a piece is whole vectors");
@@ -49,6 +51,7 @@ void runDiffusion(const DiffusionRun& run) {
                     const F v = L::add(x[channel][k], L::mul(g[k], d));
                     x[channel][k] = L::sub(d, L::mul(g[k], v));
                     L::store(stored + k * L::kLanes, v);
+                    written = L::orIndex(written, L::bitsOf(v));
                     // The ring's start again after its end.
                     if (write == 0) L::store(stored + mask + 1 + k * L::kLanes, v);
                 }
@@ -60,6 +63,7 @@ void runDiffusion(const DiffusionRun& run) {
             for (int k = 0; k < kVectors; ++k) L::store(run.samples[channel] + offset + k * L::kLanes, x[channel][k]);
         }
     }
+    return L::anyBitSet(written);
 }
 
 }  // namespace

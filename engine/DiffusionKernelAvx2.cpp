@@ -2,4 +2,4 @@
 #include "engine/DiffusionKernel.h"
 #include "engine/LanesAvx2.h"
 
-void runDiffusionAvx2(const DiffusionRun& run) { runDiffusion<LanesAvx2>(run); }
+bool runDiffusionAvx2(const DiffusionRun& run) { return runDiffusion<LanesAvx2>(run); }

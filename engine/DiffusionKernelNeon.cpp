@@ -2,4 +2,4 @@
 #include "engine/DiffusionKernel.h"
 #include "engine/LanesNeon.h"
 
-void runDiffusionNeon(const DiffusionRun& run) { runDiffusion<LanesNeon>(run); }
+bool runDiffusionNeon(const DiffusionRun& run) { return runDiffusion<LanesNeon>(run); }

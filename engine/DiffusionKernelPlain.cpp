@@ -2,4 +2,4 @@
 #include "engine/DiffusionKernel.h"
 #include "engine/LanesScalar.h"
 
-void runDiffusionPlain(const DiffusionRun& run) { runDiffusion<LanesScalar>(run); }
+bool runDiffusionPlain(const DiffusionRun& run) { return runDiffusion<LanesScalar>(run); }

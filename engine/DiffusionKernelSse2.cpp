@@ -1,4 +1,4 @@
 #include "engine/DiffusionKernel.h"
 #include "engine/LanesSse2.h"
 
-void runDiffusionSse2(const DiffusionRun& run) { runDiffusion<LanesSse2>(run); }
+bool runDiffusionSse2(const DiffusionRun& run) { return runDiffusion<LanesSse2>(run); }

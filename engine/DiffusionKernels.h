@@ -4,7 +4,8 @@
 // A run of whole pieces of both diffusion chains, one build per instruction
 // set, each compiled only for its architecture; the AVX2 build may run only
 // where the processor supports AVX2; the plain build serves the other
-// architectures. Every build gives the bits of one sample after another.
+// architectures. Every build gives the bits of one sample after another,
+// and tells whether any value it stored in a ring had a bit set.
 struct DiffusionRun {
     static constexpr int kStages = 8;
     static constexpr int kPiece = 16;  // no longer than the shortest delay from 44.1 kHz up
@@ -26,10 +27,10 @@ struct DiffusionRun {
 };
 
 #if defined(__x86_64__)
-void runDiffusionSse2(const DiffusionRun& run);
-void runDiffusionAvx2(const DiffusionRun& run);
+bool runDiffusionSse2(const DiffusionRun& run);
+bool runDiffusionAvx2(const DiffusionRun& run);
 #elif defined(__aarch64__)
-void runDiffusionNeon(const DiffusionRun& run);
+bool runDiffusionNeon(const DiffusionRun& run);
 #else
-void runDiffusionPlain(const DiffusionRun& run);
+bool runDiffusionPlain(const DiffusionRun& run);
 #endif

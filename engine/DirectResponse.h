@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // What the comb bank gives for its input alone. At feedback 0 every comb
 // passes its input sample on unchanged, so the bank's output is its DC
 // blocker and clip acting on five times the scaled input, with the bank's
@@ -18,6 +20,13 @@ public:
     // its input at `inputGain`.
     void removeFrom(int count, float* const* samples, const float* const* inputs, float inputGain,
                     const float* gains);
+
+    // Both channels' histories are +0: on input of zero it gives +0 and
+    // stays so.
+    bool atRest() const {
+        return (__builtin_bit_cast(uint32_t, sum[0]) | __builtin_bit_cast(uint32_t, sum[1]) |
+                __builtin_bit_cast(uint32_t, dc[0]) | __builtin_bit_cast(uint32_t, dc[1])) == 0;
+    }
 
 private:
     float sum[2] = {};  // the previous sample's comb sum, per channel

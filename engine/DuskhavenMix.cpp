@@ -102,6 +102,7 @@ void DuskhavenMix::resetState(int rate) {
     diffusion.reset(sampleRate, 0, glideFrames);
     apply(settings, true);
     frame = 0;
+    idleFrames = 0;
     firstBlock = true;
 }
 
@@ -218,9 +219,15 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
         rawRight = inputCopyRight;
     }
 
+    const bool silent = silentInput(count);
+    if (silent && idle()) {
+        passSilence(kernel, count, outLeft, outRight);
+        return;
+    }
     feedAcross(count);
     const float* in[2];
     preDelay.process(count, reverbInLeft, reverbInRight, &in[0], &in[1]);
+    preDelay.countQuiet(count, silent);
     muteWhileFrozen(count, in);
     float* const wet[2] = {wetLeft, wetRight};
     engine.processWith(kernel, count, in, wet);
@@ -230,6 +237,41 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     clipWet(count, makeUps);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
+}
+
+// Every sample of both inputs is +0 or -0, by the bits: under
+// denormals-are-zero a subnormal compares equal to 0, yet it is not silence.
+bool DuskhavenMix::silentInput(int count) const {
+    uint32_t magnitudes = 0;
+    for (const float* in : {rawLeft, rawRight}) {
+        for (int i = 0; i < count; ++i) magnitudes |= __builtin_bit_cast(uint32_t, in[i]) << 1;
+    }
+    return magnitudes == 0;
+}
+
+// Whether every stage would give +0 for silent input and stay as it is.
+bool DuskhavenMix::idle() const {
+#if defined(DUSKHAVEN_WITHOUT_IDLE_PATH)
+    return false;
+#else
+    return !crossFeed.moving() && !inputOpen.moving() && !dryGain.moving() && !wetGain.moving() &&
+           !wetShare.moving() && !tailAmplitude.moving() && tailSteady() && engine.idleOnSilence() &&
+           direct.atRest() && preDelay.holdsSilence() && diffusion.holdsSilence();
+#endif
+}
+
+// The stages' positions move on and the engine takes its own idle path; the
+// wet is +0, as every stage would give, and the output is mixed as ever.
+void DuskhavenMix::passSilence(Duskhaven::Kernel kernel, int count, float* outLeft, float* outRight) {
+    std::fill(wetLeft, wetLeft + count, 0.0f);
+    std::fill(wetRight, wetRight + count, 0.0f);
+    float* const wet[2] = {wetLeft, wetRight};
+    engine.processWith(kernel, count, wet, wet);
+    preDelay.skip(count);
+    diffusion.skip(count);
+    mixOut(count, outLeft, outRight);
+    frame += static_cast<uint64_t>(count);
+    idleFrames += static_cast<uint64_t>(count);
 }
 
 // The reverb's input, written into the pre-delay: each side with its share

@@ -33,6 +33,10 @@
 // levels, the bypass fade) glides sample by sample here. Control values are
 // read at the start of each block.
 //
+// Silence costs nothing: once every ring and history of every stage holds
+// zero and nothing glides, a segment of silent input skips every stage but
+// the output mix, which gives exactly what the full computation would.
+//
 // The engine's input gain is fixed at kInputGain, a power of two, so that
 // the loudest settings keep steady programme below the engine's clip. The
 // make-up gain after it brings the echoes back to the input's power for
@@ -77,6 +81,10 @@ public:
     float freeze = 0;   // on above 0
     float enabled = 0;  // on above 0; off is the bypass
 
+    // Samples whose stages were skipped on silence since prepare, for those
+    // who watch it.
+    uint64_t idleFrames = 0;
+
 private:
     // The control values as they act: in range, a non-number replaced by the
     // default, toggles as on or off.
@@ -98,6 +106,9 @@ private:
     void fillMakeUp(int count);
     void processSegment(Duskhaven::Kernel kernel, int count, const float* left, const float* right, float* outLeft,
                         float* outRight);
+    bool silentInput(int count) const;
+    bool idle() const;
+    void passSilence(Duskhaven::Kernel kernel, int count, float* outLeft, float* outRight);
     void feedAcross(int count);
     void muteWhileFrozen(int count, const float** in);
     void clipWet(int count, const float* limits);

@@ -22,4 +22,7 @@ struct LanesScalar {
     static I greaterIndex(I a, I b) { return a > b ? ~0u : 0u; }
     // b where mask is 0, else 0.
     static I andNotIndex(I mask, I b) { return ~mask & b; }
+    static I orIndex(I a, I b) { return a | b; }
+    // Whether any bit is set.
+    static bool anyBitSet(I v) { return v != 0; }
 };

@@ -7,6 +7,7 @@ void PreDelay::reset(uint32_t delay, int crossfadeFrames) {
     std::memset(ringLeft, 0, sizeof ringLeft);
     std::memset(ringRight, 0, sizeof ringRight);
     position = 0;
+    quietFrames = 0;
     fadeFrames = crossfadeFrames;
     jumpTo(delay);
 }

@@ -39,6 +39,17 @@ public:
     // they went in.
     void process(int count, float* left, float* right, const float** delayedLeft, const float** delayedRight);
 
+    // After process: whether the block written at input() was all zeros.
+    void countQuiet(int count, bool silent) {
+        quietFrames = !silent ? 0 : quietFrames + static_cast<uint32_t>(count) >= kRingSize ? kRingSize
+                                                                                           : quietFrames + count;
+    }
+    // Every slot has held zero for the ring's length and no crossfade runs
+    // or waits: whatever is read is zero, and skip stands for a block of
+    // zeros in and out.
+    bool holdsSilence() const { return quietFrames == kRingSize && !fade.moving() && requested == current; }
+    void skip(int count) { position += static_cast<uint32_t>(count); }
+
 private:
     static constexpr uint32_t kSlots = kRingSize + kMaxBlock;
     void repeatEnds(float* ring, int count) const;
@@ -52,6 +63,7 @@ private:
     uint32_t current = 0;    // the tap heard when no crossfade runs
     uint32_t next = 0;       // the tap faded in while one runs
     uint32_t requested = 0;
+    uint32_t quietFrames = 0;  // samples since a block with any non-zero sample was written
     int fadeFrames = 1;
     LinearGlide fade;        // 0: current alone, 1: next alone
 };

@@ -13,10 +13,8 @@ std::string processFormName(const testing::TestParamInfo<ProcessForm>& info) { r
 
 void PrintTo(const ProcessForm& form, std::ostream* out) { *out << form.name; }
 
-Stereo silence(size_t samples) { return Stereo{std::vector<float>(samples), std::vector<float>(samples)}; }
-
 Stereo noise(size_t samples, uint32_t seed) {
-    Stereo signal = silence(samples);
+    Stereo signal = silentStereo(samples);
     uint32_t state = seed;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -36,7 +34,7 @@ std::unique_ptr<Duskhaven> preparedEngine(int rate) {
 }
 
 Stereo processInBlocks(Duskhaven& engine, ProcessFunction form, const Stereo& input, const std::vector<int>& lengths) {
-    Stereo output = silence(input.size());
+    Stereo output = silentStereo(input.size());
     size_t done = 0;
     for (size_t block = 0; done < input.size(); ++block) {
         const int length = std::min<int>(lengths[block % lengths.size()], static_cast<int>(input.size() - done));

@@ -9,6 +9,7 @@
 
 #include "engine/Duskhaven.h"
 #include "tests/support/FloatBits.h"
+#include "tests/support/Stereo.h"
 
 // Every behaviour of the engine holds for each form of its processing: the
 // public process and the reference processPlain. Tests take the form as their
@@ -22,11 +23,6 @@ extern const std::vector<ProcessForm> kProcessForms;
 std::string processFormName(const testing::TestParamInfo<ProcessForm>& info);
 void PrintTo(const ProcessForm& form, std::ostream* out);
 
-struct Stereo {
-    std::vector<float> left, right;
-    size_t size() const { return left.size(); }
-};
-Stereo silence(size_t samples);
 // Deterministic white noise in [-1, 1) on both channels, the channels unrelated.
 Stereo noise(size_t samples, uint32_t seed);
 

@@ -20,20 +20,17 @@
 #include "engine/Duskhaven.h"
 #include "engine/DuskhavenMix.h"
 #include "tests/support/FloatingPointControl.h"
+#include "tests/support/Stereo.h"
 
 namespace {
 
 constexpr int kRate = 48000;
 constexpr int kFrames = 20000;  // not a multiple of the odd block size
 
-struct Stereo {
-    std::vector<float> left, right;
-};
-
 // Bursts of noise, a full-scale impulse, a quiet sine and a long silence in
 // which the tail decays into the subnormal range.
 Stereo testSignal() {
-    Stereo s{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    Stereo s = silentStereo(kFrames);
     uint32_t noise = 12345;
     for (int j = 0; j < kFrames; ++j) {
         noise = noise * 1664525u + 1013904223u;
@@ -79,7 +76,7 @@ const RenderedPlugin kMix{"Mix",
 
 Stereo reference(const RenderedPlugin& plugin, const Stereo& in, int blockSize) {
     const std::unique_ptr<dsp> engine = plugin.engine();
-    Stereo out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    Stereo out = silentStereo(kFrames);
     const floatcontrol::FlushScope flushToZero(true);
     for (int offset = 0; offset < kFrames; offset += blockSize) {
         const float* inputs[] = {in.left.data() + offset, in.right.data() + offset};
@@ -116,7 +113,7 @@ void readWav(const std::string& path, Stereo& s) {
     std::vector<float> interleaved(2 * kFrames);
     EXPECT_EQ(sf_readf_float(file, interleaved.data(), kFrames), kFrames);
     sf_close(file);
-    s = Stereo{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    s = silentStereo(kFrames);
     for (int j = 0; j < kFrames; ++j) {
         s.left[j] = interleaved[2 * j];
         s.right[j] = interleaved[2 * j + 1];

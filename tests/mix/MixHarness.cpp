@@ -7,8 +7,6 @@
 #include "tests/support/FloatBits.h"
 #include "tests/support/FloatingPointControl.h"
 
-Stereo silentStereo(size_t frames) { return Stereo{std::vector<float>(frames), std::vector<float>(frames)}; }
-
 Stereo impulse(size_t frames, float level) {
     Stereo signal = silentStereo(frames);
     signal.left[0] = signal.right[0] = level;

@@ -8,16 +8,12 @@
 #include <vector>
 
 #include "engine/DuskhavenMix.h"
+#include "tests/support/Stereo.h"
 
 // Duskhaven Mix as the audio cycle drives it: control values written before
 // a block, process over the block, the thread in flush-to-zero and
 // denormals-are-zero mode.
 
-struct Stereo {
-    std::vector<float> left, right;
-    size_t size() const { return left.size(); }
-};
-Stereo silentStereo(size_t frames);
 Stereo impulse(size_t frames, float level = 0.125f);  // one frame on both channels, at frame 0
 Stereo sine(size_t frames, double hz, int rate, float level);
 

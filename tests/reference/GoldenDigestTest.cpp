@@ -21,7 +21,7 @@ constexpr uint64_t kLongCaseDigest = 0x89aaa59706472479u;
 
 // FNV-1a, 64 bits, over each frame's left then right output, each sample's
 // bit pattern taken from its least significant byte up.
-uint64_t digestOf(const long_case::Stereo& output) {
+uint64_t digestOf(const Stereo& output) {
     uint64_t hash = 0xcbf29ce484222325u;
     const auto mix = [&hash](float sample) {
         uint32_t bits;

@@ -101,7 +101,7 @@ int longestBlock() { return *std::max_element(std::begin(kBlockLengths), std::en
 
 Stereo render(const BlockRunner& runBlock) {
     const Stereo& in = input();
-    Stereo out{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
+    Stereo out = silentStereo(in.size());
     size_t done = 0;
     for (const Block& block : blocks()) {
         runBlock(block, in.left.data() + done, in.right.data() + done, out.left.data() + done,

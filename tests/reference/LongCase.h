@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/Stereo.h"
+
 // The long case that the reverb is checked with against its independent
 // model, and whose output digest every architecture must reproduce: about
 // 200 000 frames of noise on both channels in blocks of varying length, under
@@ -27,10 +29,6 @@ struct Segment {
 struct Block {
     int length;
     float decay, roomSize, tailLevel;
-};
-
-struct Stereo {
-    std::vector<float> left, right;
 };
 
 const std::vector<Segment>& segments();

@@ -50,7 +50,7 @@ TEST_P(IndependentModel, NoFormRegroupsACombSumOrMovesAClamp) {
     if (!c.form.supported()) GTEST_SKIP() << c.form.name << " is not supported by this processor";
     const floatcontrol::FlushScope mode(c.flushToZero);
     ReferenceReverb model(c.flushToZero ? Subnormals::Flush : Subnormals::Keep);
-    const long_case::Stereo expected = long_case::renderWithModel(model);
+    const Stereo expected = long_case::renderWithModel(model);
     EXPECT_TRUE(long_case::sameBits(expected, long_case::renderWithEngine(c.form)));
 }
 

@@ -13,20 +13,6 @@ std::string processFormName(const testing::TestParamInfo<ProcessForm>& info) { r
 
 void PrintTo(const ProcessForm& form, std::ostream* out) { *out << form.name; }
 
-Stereo noise(size_t samples, uint32_t seed) {
-    Stereo signal = silentStereo(samples);
-    uint32_t state = seed;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(static_cast<int32_t>(state)) * 0x1p-31f;
-    };
-    for (size_t i = 0; i < samples; ++i) {
-        signal.left[i] = next();
-        signal.right[i] = next();
-    }
-    return signal;
-}
-
 std::unique_ptr<Duskhaven> preparedEngine(int rate) {
     auto engine = std::make_unique<Duskhaven>();
     engine->prepare(rate);

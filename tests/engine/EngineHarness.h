@@ -23,8 +23,6 @@ extern const std::vector<ProcessForm> kProcessForms;
 std::string processFormName(const testing::TestParamInfo<ProcessForm>& info);
 void PrintTo(const ProcessForm& form, std::ostream* out);
 
-// Deterministic white noise in [-1, 1) on both channels, the channels unrelated.
-Stereo noise(size_t samples, uint32_t seed);
 
 // Engines are about 800 KB: always on the heap.
 std::unique_ptr<Duskhaven> preparedEngine(int rate = 48000);

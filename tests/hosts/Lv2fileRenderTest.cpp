@@ -21,6 +21,7 @@
 #include "engine/DuskhavenMix.h"
 #include "tests/support/FloatingPointControl.h"
 #include "tests/support/Stereo.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
@@ -31,10 +32,9 @@ constexpr int kFrames = 20000;  // not a multiple of the odd block size
 // which the tail decays into the subnormal range.
 Stereo testSignal() {
     Stereo s = silentStereo(kFrames);
-    uint32_t noise = 12345;
+    WhiteNoise noise(12345);
     for (int j = 0; j < kFrames; ++j) {
-        noise = noise * 1664525u + 1013904223u;
-        const float white = static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f;
+        const float white = noise.next();
         s.left[j] = j < 2000 ? white * 0.9f : (j == 4000 ? 1.0f : 0.0f);
         s.right[j] = j < 6000 ? 0.3f * static_cast<float>(std::sin(0.01 * j)) : (j == 6000 ? -1.0f : 0.0f);
     }

@@ -16,6 +16,7 @@
 #include "engine/Diffusion.h"
 #include "tests/support/FloatBits.h"
 #include "tests/support/Kernels.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
@@ -82,11 +83,7 @@ TEST_P(DiffusionChains, GiveTheBitsOfOneSampleAfterAnother) {
     // Blocks that start and end on and off the pieces' grid, the longest
     // over a span.
     const int lengths[] = {1, 7, 16, 17, 255, 256, 1000, 33, 4096, 5};
-    uint32_t noise = 1;
-    auto next = [&noise] {
-        noise = noise * 1664525u + 1013904223u;
-        return static_cast<float>(static_cast<int32_t>(noise)) * 0x1p-32f;
-    };
+    WhiteNoise noise(1, 0.5f);
     // Now and then an input the engine does not admit.
     const float rejected[] = {Duskhaven::kInputBound * 2, INFINITY, std::nanf("")};
     int sampleCount = 0;
@@ -94,10 +91,10 @@ TEST_P(DiffusionChains, GiveTheBitsOfOneSampleAfterAnother) {
         for (int length : lengths) {
             std::vector<float> left(length), right(length), inputLeft(length), inputRight(length);
             for (int i = 0; i < length; ++i, ++sampleCount) {
-                inputLeft[i] = next();
-                inputRight[i] = sampleCount % 97 == 5 ? rejected[sampleCount % 3] : next();
-                left[i] = inputLeft[i] * 2 + next();
-                right[i] = next();
+                inputLeft[i] = noise.next();
+                inputRight[i] = sampleCount % 97 == 5 ? rejected[sampleCount % 3] : noise.next();
+                left[i] = inputLeft[i] * 2 + noise.next();
+                right[i] = noise.next();
             }
             std::vector<float> expectedLeft(length), expectedRight(length);
             for (int i = 0; i < length; ++i) {

@@ -16,6 +16,7 @@
 #include "engine/MixPresets.h"
 #include "tests/mix/MixHarness.h"
 #include "tests/support/Kernels.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
@@ -40,16 +41,14 @@ public:
 // Noise bursts over a sine pair, with stretches of silence for the tails.
 Stereo programme(size_t frames, int rate) {
     Stereo signal = sine(frames, 220, rate, 0.2f);
-    uint32_t state = 5;
+    WhiteNoise noise(5, 0.25f);
     for (size_t i = 0; i < frames; ++i) {
         const size_t phase = i % static_cast<size_t>(rate);
         if (phase > static_cast<size_t>(rate) * 3 / 5) {
             signal.left[i] = signal.right[i] = 0;
         } else if (phase < static_cast<size_t>(rate) / 20) {
-            state = state * 1664525u + 1013904223u;
-            signal.left[i] += static_cast<float>(static_cast<int32_t>(state)) * 0x1p-33f;
-            state = state * 1664525u + 1013904223u;
-            signal.right[i] -= static_cast<float>(static_cast<int32_t>(state)) * 0x1p-34f;
+            signal.left[i] += noise.next();
+            signal.right[i] -= noise.next() * 0.5f;
         }
     }
     return signal;

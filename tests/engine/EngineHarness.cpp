@@ -1,5 +1,4 @@
 #include "tests/engine/EngineHarness.h"
-#include "tests/support/FloatBits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,23 +33,6 @@ Stereo processInBlocks(Duskhaven& engine, ProcessFunction form, const Stereo& in
 
 Stereo processWhole(Duskhaven& engine, ProcessFunction form, const Stereo& input) {
     return processInBlocks(engine, form, input, {static_cast<int>(input.size())});
-}
-
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual) {
-    if (expected.size() != actual.size()) {
-        return testing::AssertionFailure() << "lengths " << expected.size() << " and " << actual.size();
-    }
-    for (size_t i = 0; i < expected.size(); ++i) {
-        for (int channel = 0; channel < 2; ++channel) {
-            const float e = channel == 0 ? expected.left[i] : expected.right[i];
-            const float a = channel == 0 ? actual.left[i] : actual.right[i];
-            if (bitsOf(e) != bitsOf(a)) {
-                return testing::AssertionFailure() << "channel " << channel << " sample " << i << ": expected "
-                                                   << e << ", got " << a;
-            }
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 namespace {

@@ -32,7 +32,5 @@ std::unique_ptr<Duskhaven> preparedEngine(int rate = 48000);
 Stereo processInBlocks(Duskhaven& engine, ProcessFunction form, const Stereo& input, const std::vector<int>& lengths);
 Stereo processWhole(Duskhaven& engine, ProcessFunction form, const Stereo& input);
 
-// Equal to the bit on both channels; names the first sample that differs.
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual);
 // The first field in which two engines differ, sampleRate aside; empty when none.
 std::string stateDifference(const Duskhaven& a, const Duskhaven& b);

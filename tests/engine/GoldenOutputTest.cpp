@@ -5,6 +5,7 @@
 #include "tests/engine/EngineHarness.h"
 #include "tests/engine/GoldenSchedule.h"
 #include "tests/support/FloatingPointControl.h"
+#include "tests/support/SameBits.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/EngineHarness.h"
+#include "tests/support/SameBits.h"
 #include "tests/support/WhiteNoise.h"
 
 TEST(Prepare, RestoresTheControlDefaults) {

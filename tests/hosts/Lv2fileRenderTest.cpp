@@ -20,6 +20,7 @@
 #include "engine/Duskhaven.h"
 #include "engine/DuskhavenMix.h"
 #include "tests/support/FloatingPointControl.h"
+#include "tests/support/SameBits.h"
 #include "tests/support/Stereo.h"
 #include "tests/support/WhiteNoise.h"
 
@@ -120,14 +121,6 @@ void readWav(const std::string& path, Stereo& s) {
     }
 }
 
-// The index of the first sample whose bits differ, or -1.
-int firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
-    for (size_t j = 0; j < a.size(); ++j) {
-        if (std::memcmp(&a[j], &b[j], sizeof(float)) != 0) return static_cast<int>(j);
-    }
-    return -1;
-}
-
 struct RenderCase {
     const char* name;
     const RenderedPlugin* plugin;
@@ -170,8 +163,7 @@ TEST_P(Lv2fileRender, EqualsTheEngineBitForBit) {
     Stereo rendered;
     ASSERT_NO_FATAL_FAILURE(readWav(outPath, rendered));
     const Stereo expected = reference(*c.plugin, input, c.blockSize);
-    EXPECT_EQ(firstDifference(rendered.left, expected.left), -1);
-    EXPECT_EQ(firstDifference(rendered.right, expected.right), -1);
+    EXPECT_TRUE(sameBits(expected, rendered));
     // Not a pass-through or silence: the reverb is audible in the long silence.
     EXPECT_NE(rendered.left[kFrames - 5000], 0.0f);
 }

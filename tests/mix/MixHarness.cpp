@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-#include "tests/support/FloatBits.h"
 #include "tests/support/FloatingPointControl.h"
 
 Stereo impulse(size_t frames, float level) {
@@ -52,21 +50,6 @@ Stereo runMix(DuskhavenMix& mix, const Stereo& input, size_t blockLength, const 
         done = end;
     }
     return output;
-}
-
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual) {
-    if (expected.size() != actual.size()) return testing::AssertionFailure() << "lengths differ";
-    for (size_t i = 0; i < expected.size(); ++i) {
-        for (int c = 0; c < 2; ++c) {
-            const float e = c == 0 ? expected.left[i] : expected.right[i];
-            const float a = c == 0 ? actual.left[i] : actual.right[i];
-            if (bitsOf(e) != bitsOf(a)) {
-                return testing::AssertionFailure() << (c == 0 ? "left" : "right") << " sample " << i << ": expected "
-                                                   << e << ", got " << a;
-            }
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 void FlushToZero::SetUp() {

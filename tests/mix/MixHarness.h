@@ -39,9 +39,6 @@ std::unique_ptr<DuskhavenMix> preparedMix(int rate, const std::vector<Setting>& 
 Stereo runMix(DuskhavenMix& mix, const Stereo& input, size_t blockLength,
               const std::vector<ControlChange>& changes = {});
 
-// Equal to the bit on both channels; names the first sample that differs.
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual);
-
 // The thread's floating-point mode as run sets it, for the life of a test.
 class FlushToZero : public testing::Test {
 protected:

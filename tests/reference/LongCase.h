@@ -1,9 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/support/Stereo.h"
@@ -42,8 +41,7 @@ using BlockRunner = std::function<void(const Block& block, const float* inLeft, 
                                        float* outLeft, float* outRight)>;
 Stereo render(const BlockRunner& runBlock);
 
-// Equal to the bit on both channels; otherwise names the first frame that
-// differs and the segment it lies in.
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual);
+// The name of the segment that `frame` lies in.
+std::string segmentAt(size_t frame);
 
 }  // namespace long_case

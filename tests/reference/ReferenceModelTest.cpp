@@ -12,6 +12,7 @@
 #include "tests/engine/GoldenSchedule.h"
 #include "tests/reference/LongCaseRenders.h"
 #include "tests/support/FloatingPointControl.h"
+#include "tests/support/SameBits.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_P(IndependentModel, NoFormRegroupsACombSumOrMovesAClamp) {
     const floatcontrol::FlushScope mode(c.flushToZero);
     ReferenceReverb model(c.flushToZero ? Subnormals::Flush : Subnormals::Keep);
     const Stereo expected = long_case::renderWithModel(model);
-    EXPECT_TRUE(long_case::sameBits(expected, long_case::renderWithEngine(c.form)));
+    EXPECT_TRUE(sameBits(expected, long_case::renderWithEngine(c.form), long_case::segmentAt));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, IndependentModel, testing::ValuesIn(cases()), caseName);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/reference/LongCaseRenders.h"
+#include "tests/support/SameBits.h"
 
 namespace {
 const int kRates[] = {44100, 48000, 96000};
@@ -16,7 +17,7 @@ TEST_P(SampleRate, NoFormScalesItsDelaysByTheRate) {
     const Stereo reference = long_case::renderWithEngine(form, 48000);
     for (int rate : kRates) {
         SCOPED_TRACE(rate);
-        EXPECT_TRUE(long_case::sameBits(reference, long_case::renderWithEngine(form, rate)));
+        EXPECT_TRUE(sameBits(reference, long_case::renderWithEngine(form, rate), long_case::segmentAt));
     }
 }
 
@@ -29,6 +30,6 @@ TEST(SampleRate, TheModuleScalesNothingByTheHostRate) {
     const Stereo reference = long_case::renderThroughModule(48000);
     for (int rate : kRates) {
         SCOPED_TRACE(rate);
-        EXPECT_TRUE(long_case::sameBits(reference, long_case::renderThroughModule(rate)));
+        EXPECT_TRUE(sameBits(reference, long_case::renderThroughModule(rate), long_case::segmentAt));
     }
 }

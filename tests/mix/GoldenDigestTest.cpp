@@ -9,13 +9,13 @@
 
 #include <cinttypes>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/MixPresets.h"
 #include "tests/mix/MixHarness.h"
 #include "tests/support/Kernels.h"
+#include "tests/support/SampleDigest.h"
 #include "tests/support/WhiteNoise.h"
 
 namespace {
@@ -23,20 +23,6 @@ namespace {
 using Kernel = Duskhaven::Kernel;
 
 class GoldenDigest : public FlushToZero, public testing::WithParamInterface<Kernel> {};
-
-// FNV-1a, 64 bits, over every sample's bits, left and right interleaved.
-class Digest {
-public:
-    void add(float sample) {
-        uint32_t bits;
-        std::memcpy(&bits, &sample, sizeof bits);
-        for (int byte = 0; byte < 4; ++byte) {
-            value ^= (bits >> (8 * byte)) & 0xffu;
-            value *= 0x100000001b3u;
-        }
-    }
-    uint64_t value = 0xcbf29ce484222325u;
-};
 
 // Noise bursts over a sine pair, with stretches of silence for the tails.
 Stereo programme(size_t frames, int rate) {
@@ -90,7 +76,7 @@ std::vector<ControlChange> automation(int rate) {
     return changes;
 }
 
-uint64_t digestOf(Kernel kernel, int rate) {
+uint64_t programmeDigest(Kernel kernel, int rate) {
     const std::vector<ControlChange> changes = automation(rate);
     const size_t frames = changes.back().frame + static_cast<size_t>(rate);
     Stereo signal = programme(frames, rate);
@@ -108,12 +94,7 @@ uint64_t digestOf(Kernel kernel, int rate) {
         mix->processWith(kernel, static_cast<int>(end - done), io, io);
         done = end;
     }
-    Digest digest;
-    for (size_t i = 0; i < frames; ++i) {
-        digest.add(signal.left[i]);
-        digest.add(signal.right[i]);
-    }
-    return digest.value;
+    return digestOf(signal);
 }
 
 TEST_P(GoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
@@ -122,7 +103,7 @@ TEST_P(GoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
         uint64_t digest;
     } kCases[] = {{44100, 0x7b5349ef2eee4025u}, {96000, 0xc0ec60cb606b8d9bu}};
     for (const auto& c : kCases) {
-        const uint64_t digest = digestOf(GetParam(), c.rate);
+        const uint64_t digest = programmeDigest(GetParam(), c.rate);
         EXPECT_EQ(digest, c.digest) << "at " << c.rate << " Hz the digest is 0x" << std::hex << digest;
     }
 }

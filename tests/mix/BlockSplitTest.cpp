@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
 #include "tests/support/SameBits.h"
 #include "tests/support/WhiteNoise.h"
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
 #include "tests/support/SameBits.h"
 #include "tests/support/WhiteNoise.h"
 

@@ -8,6 +8,7 @@
 
 #include "engine/Duskhaven.h"
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
 #include "tests/support/SameBits.h"
 #include "tests/support/WhiteNoise.h"
 

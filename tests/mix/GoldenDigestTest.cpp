@@ -14,6 +14,7 @@
 
 #include "engine/MixPresets.h"
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
 #include "tests/support/Kernels.h"
 #include "tests/support/SampleDigest.h"
 #include "tests/support/WhiteNoise.h"

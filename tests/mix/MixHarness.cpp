@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/support/FloatingPointControl.h"
-
 Stereo impulse(size_t frames, float level) {
     Stereo signal = silentStereo(frames);
     signal.left[0] = signal.right[0] = level;
@@ -51,10 +49,3 @@ Stereo runMix(DuskhavenMix& mix, const Stereo& input, size_t blockLength, const 
     }
     return output;
 }
-
-void FlushToZero::SetUp() {
-    savedControl = floatcontrol::read();
-    floatcontrol::write(savedControl | floatcontrol::kFlushBits);
-}
-
-void FlushToZero::TearDown() { floatcontrol::write(savedControl); }

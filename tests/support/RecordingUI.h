@@ -25,18 +25,28 @@ public:
     std::vector<std::string> lines;
     std::vector<const float*> zones;  // of the widgets, in call order
 
-    void addToggleA(const char* label, float* zone) override;
-    void addToggleB(const char* label, float* zone) override;
-    void addRangeA(const char* label, float* zone, float init, float min, float max, float step) override;
-    void addRangeB(const char* label, float* zone, float init, float min, float max, float step) override;
-    void addRangeC(const char* label, float* zone, float init, float min, float max, float step) override;
-    void addMeterB(const char* label, float* zone, float min, float max) override;
-    void addMeterA(const char* label, float* zone, float min, float max) override;
-    void openGroupC(const char* label) override;
-    void openGroupB(const char* label) override;
-    void openGroupA(const char* label) override;
+    void addToggleA(const char* label, float* zone) override { record("addToggleA", "toggle", label, zone, {}); }
+    void addToggleB(const char* label, float* zone) override { record("addToggleB", "toggle", label, zone, {}); }
+    void addRangeA(const char* label, float* zone, float init, float min, float max, float step) override {
+        record("addRangeA", "range", label, zone, {init, min, max, step});
+    }
+    void addRangeB(const char* label, float* zone, float init, float min, float max, float step) override {
+        record("addRangeB", "range", label, zone, {init, min, max, step});
+    }
+    void addRangeC(const char* label, float* zone, float init, float min, float max, float step) override {
+        record("addRangeC", "range", label, zone, {init, min, max, step});
+    }
+    void addMeterB(const char* label, float* zone, float min, float max) override {
+        record("addMeterB", "meter", label, zone, {min, max});
+    }
+    void addMeterA(const char* label, float* zone, float min, float max) override {
+        record("addMeterA", "meter", label, zone, {min, max});
+    }
+    void openGroupC(const char* label) override { record("openGroupC", "group", label, nullptr, {}); }
+    void openGroupB(const char* label) override { record("openGroupB", "group", label, nullptr, {}); }
+    void openGroupA(const char* label) override { record("openGroupA", "group", label, nullptr, {}); }
     void closeGroup() override;
-    void idleHook() override;
+    void idleHook() override { lines.push_back("idleHook"); }
     void attachMeta(float* zone, const char* key, const char* value) override;
 
 private:

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@ struct ProcessForm {
 extern const std::vector<ProcessForm> kProcessForms;
 std::string processFormName(const testing::TestParamInfo<ProcessForm>& info);
 void PrintTo(const ProcessForm& form, std::ostream* out);
-
 
 // Engines are about 800 KB: always on the heap.
 std::unique_ptr<Duskhaven> preparedEngine(int rate = 48000);

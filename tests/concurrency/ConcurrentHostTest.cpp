@@ -19,6 +19,7 @@
 
 #include "tests/support/HostModule.h"
 #include "tests/support/HostedInstance.h"
+#include "tests/support/Stereo.h"
 
 namespace {
 
@@ -29,10 +30,6 @@ constexpr int kManifestThreads = 2;
 
 constexpr uint32_t kLongestBlock = 512;
 constexpr uint32_t kDecay = 0, kRoomSize = 1, kTailLevel = 2;
-
-struct Output {
-    std::vector<float> left, right;
-};
 
 // An active instance whose outputs are either its input buffers (in place) or
 // buffers of their own.
@@ -54,7 +51,7 @@ private:
 
 // Block b of instance `seed`: its own noise, its own block length, and control
 // changes at its own moments, written by the audio thread as a host does.
-void step(Reverb& reverb, int seed, int b, Output& out) {
+void step(Reverb& reverb, int seed, int b, Stereo& out) {
     HostedInstance& host = reverb.host();
     std::mt19937 random(static_cast<unsigned>(seed * 1000 + b));
     const uint32_t length = 1 + random() % kLongestBlock;
@@ -95,7 +92,7 @@ TEST(ConcurrentHost, InstancesAndManifestHandlesShareNothing) {
     for (int i = 0; i < kAudioThreads * kInstancesPerThread; ++i) {
         instances.push_back(std::make_unique<Reverb>(module, i % 2 == 0));
     }
-    std::vector<Output> outputs(instances.size());
+    std::vector<Stereo> outputs(instances.size());
 
     std::atomic<int> audioThreadsRunning{kAudioThreads};
     std::vector<std::thread> threads;
@@ -126,7 +123,7 @@ TEST(ConcurrentHost, InstancesAndManifestHandlesShareNothing) {
     }
     for (size_t i = 0; i < instances.size(); ++i) {
         Reverb alone(module, i % 2 != 0);
-        Output expected;
+        Stereo expected;
         for (int b = 0; b < kBlocks; ++b) step(alone, static_cast<int>(i), b, expected);
         ASSERT_EQ(outputs[i].left.size(), expected.left.size());
         EXPECT_EQ(0, std::memcmp(outputs[i].left.data(), expected.left.data(), expected.left.size() * sizeof(float)))

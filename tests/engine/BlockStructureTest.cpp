@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "tests/engine/EngineHarness.h"
+#include "tests/support/SameBits.h"
+#include "tests/support/WhiteNoise.h"
 
 class BlockStructure : public testing::TestWithParam<ProcessForm> {
 protected:

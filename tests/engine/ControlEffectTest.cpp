@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "tests/engine/EngineHarness.h"
+#include "tests/support/SameBits.h"
+#include "tests/support/WhiteNoise.h"
 
 class ControlEffect : public testing::TestWithParam<ProcessForm> {
 protected:

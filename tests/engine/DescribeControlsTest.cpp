@@ -1,64 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "registry/LV2UI.h"
 #include "tests/engine/EngineHarness.h"
-
-namespace {
-
-// Writes every builder call as one line, so that any extra call shows.
-class RecordingUI final : public UI {
-public:
-    std::vector<std::string> calls;
-
-    void addToggleA(const char* label, float* zone) override { record("addToggleA", label, zone); }
-    void addToggleB(const char* label, float* zone) override { record("addToggleB", label, zone); }
-    void addRangeA(const char* label, float* zone, float init, float min, float max, float step) override {
-        record("addRangeA", label, zone, {init, min, max, step});
-    }
-    void addRangeB(const char* label, float* zone, float init, float min, float max, float step) override {
-        record("addRangeB", label, zone, {init, min, max, step});
-    }
-    void addRangeC(const char* label, float* zone, float init, float min, float max, float step) override {
-        record("addRangeC", label, zone, {init, min, max, step});
-    }
-    void addMeterB(const char* label, float* zone, float min, float max) override {
-        record("addMeterB", label, zone, {min, max});
-    }
-    void addMeterA(const char* label, float* zone, float min, float max) override {
-        record("addMeterA", label, zone, {min, max});
-    }
-    void openGroupC(const char* label) override { record("openGroupC", label); }
-    void openGroupB(const char* label) override { record("openGroupB", label); }
-    void openGroupA(const char* label) override { record("openGroupA", label); }
-    void closeGroup() override { calls.push_back("closeGroup"); }
-    void idleHook() override { calls.push_back("idleHook"); }
-    void attachMeta(float*, const char* key, const char* value) override {
-        calls.push_back(std::string("attachMeta ") + key + " " + value);
-    }
-
-    std::vector<const float*> zones;  // in call order
-
-private:
-    void record(const char* name, const char* label, float* zone = nullptr, std::vector<float> numbers = {}) {
-        std::ostringstream line;
-        line << name << " \"" << label << "\"";
-        for (float number : numbers) line << " " << number;
-        calls.push_back(line.str());
-        if (zone != nullptr) zones.push_back(zone);
-    }
-};
-
-}  // namespace
+#include "tests/support/RecordingUI.h"
 
 TEST(DescribeControls, MakesExactlyTheFiveBuilderCalls) {
     auto engine = preparedEngine();
     RecordingUI builder;
     engine->describeControls(&builder);
-    EXPECT_EQ(builder.calls, (std::vector<std::string>{
+    EXPECT_EQ(builder.lines, (std::vector<std::string>{
                                  "openGroupA \"0x00\"",
                                  "addRangeB \"Decay\" 0.81 0.1 1 0.01",
                                  "addRangeB \"Roomsize\" 0.8 0.01 5 0.01",

@@ -1,5 +1,4 @@
 #include "tests/engine/EngineHarness.h"
-#include "tests/support/FloatBits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,22 +12,6 @@ std::string processFormName(const testing::TestParamInfo<ProcessForm>& info) { r
 
 void PrintTo(const ProcessForm& form, std::ostream* out) { *out << form.name; }
 
-Stereo silence(size_t samples) { return Stereo{std::vector<float>(samples), std::vector<float>(samples)}; }
-
-Stereo noise(size_t samples, uint32_t seed) {
-    Stereo signal = silence(samples);
-    uint32_t state = seed;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(static_cast<int32_t>(state)) * 0x1p-31f;
-    };
-    for (size_t i = 0; i < samples; ++i) {
-        signal.left[i] = next();
-        signal.right[i] = next();
-    }
-    return signal;
-}
-
 std::unique_ptr<Duskhaven> preparedEngine(int rate) {
     auto engine = std::make_unique<Duskhaven>();
     engine->prepare(rate);
@@ -36,7 +19,7 @@ std::unique_ptr<Duskhaven> preparedEngine(int rate) {
 }
 
 Stereo processInBlocks(Duskhaven& engine, ProcessFunction form, const Stereo& input, const std::vector<int>& lengths) {
-    Stereo output = silence(input.size());
+    Stereo output = silentStereo(input.size());
     size_t done = 0;
     for (size_t block = 0; done < input.size(); ++block) {
         const int length = std::min<int>(lengths[block % lengths.size()], static_cast<int>(input.size() - done));
@@ -50,23 +33,6 @@ Stereo processInBlocks(Duskhaven& engine, ProcessFunction form, const Stereo& in
 
 Stereo processWhole(Duskhaven& engine, ProcessFunction form, const Stereo& input) {
     return processInBlocks(engine, form, input, {static_cast<int>(input.size())});
-}
-
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual) {
-    if (expected.size() != actual.size()) {
-        return testing::AssertionFailure() << "lengths " << expected.size() << " and " << actual.size();
-    }
-    for (size_t i = 0; i < expected.size(); ++i) {
-        for (int channel = 0; channel < 2; ++channel) {
-            const float e = channel == 0 ? expected.left[i] : expected.right[i];
-            const float a = channel == 0 ? actual.left[i] : actual.right[i];
-            if (bitsOf(e) != bitsOf(a)) {
-                return testing::AssertionFailure() << "channel " << channel << " sample " << i << ": expected "
-                                                   << e << ", got " << a;
-            }
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Duskhaven.h"
 #include "tests/support/FloatBits.h"
+#include "tests/support/Stereo.h"
 
 // Every behaviour of the engine holds for each form of its processing: the
 // public process and the reference processPlain. Tests take the form as their
@@ -22,14 +22,6 @@ extern const std::vector<ProcessForm> kProcessForms;
 std::string processFormName(const testing::TestParamInfo<ProcessForm>& info);
 void PrintTo(const ProcessForm& form, std::ostream* out);
 
-struct Stereo {
-    std::vector<float> left, right;
-    size_t size() const { return left.size(); }
-};
-Stereo silence(size_t samples);
-// Deterministic white noise in [-1, 1) on both channels, the channels unrelated.
-Stereo noise(size_t samples, uint32_t seed);
-
 // Engines are about 800 KB: always on the heap.
 std::unique_ptr<Duskhaven> preparedEngine(int rate = 48000);
 
@@ -38,8 +30,6 @@ std::unique_ptr<Duskhaven> preparedEngine(int rate = 48000);
 Stereo processInBlocks(Duskhaven& engine, ProcessFunction form, const Stereo& input, const std::vector<int>& lengths);
 Stereo processWhole(Duskhaven& engine, ProcessFunction form, const Stereo& input);
 
-// Equal to the bit on both channels; names the first sample that differs.
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual);
 // The first field in which two engines differ, sampleRate and the count of
 // skipped frames aside; empty when none.
 std::string stateDifference(const Duskhaven& a, const Duskhaven& b);

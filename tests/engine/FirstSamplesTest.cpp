@@ -83,7 +83,7 @@ TEST_P(FirstSamples, ReadEachCombAtItsFirstSampleDelay) {
             engine->roomSize = roomSize;
             float* ring = comb.ring(*engine);
             ring[(0u - comb.delay) & (comb.size - 1)] = 1.0f;
-            run(*engine, silence(1));
+            run(*engine, silentStereo(1));
             EXPECT_EQ(ring[0], feedbackGainAt(0));
         }
     }
@@ -91,7 +91,7 @@ TEST_P(FirstSamples, ReadEachCombAtItsFirstSampleDelay) {
 
 TEST_P(FirstSamples, ImpulseEchoesFirstAtSample61AfterTheBlockersDecay) {
     auto engine = preparedEngine();
-    Stereo input = silence(140);
+    Stereo input = silentStereo(140);
     input.left[0] = 1.0f;
     const Stereo output = run(*engine, input);
 
@@ -114,7 +114,7 @@ TEST_P(FirstSamples, EchoFollowsEveryEarlyImpulseBy61Samples) {
     for (int at : {1, 17, 40, 71}) {
         SCOPED_TRACE(testing::Message() << "impulse at " << at);
         auto engine = preparedEngine();
-        Stereo input = silence(static_cast<size_t>(at + 62));
+        Stereo input = silentStereo(static_cast<size_t>(at + 62));
         input.left[static_cast<size_t>(at)] = 0.5f;
         const Stereo output = run(*engine, input);
         for (int n = at + 2; n <= at + 60; ++n) ASSERT_EQ(output.left[n], output.left[n - 1] * 0.995f) << n;
@@ -124,7 +124,7 @@ TEST_P(FirstSamples, EchoFollowsEveryEarlyImpulseBy61Samples) {
 
 TEST_P(FirstSamples, ClampedRoomStaysAtTheFloorUntilSample133) {
     auto engine = preparedEngine();
-    const Stereo oneSample = silence(1);
+    const Stereo oneSample = silentStereo(1);
     for (int n = 0; n <= 133; ++n) {
         run(*engine, oneSample);
         // clampedRoom[1] now holds sample n's value; the delay scale of a

@@ -5,6 +5,7 @@
 #include "tests/engine/EngineHarness.h"
 #include "tests/engine/GoldenSchedule.h"
 #include "tests/support/FloatingPointControl.h"
+#include "tests/support/SameBits.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ float floatOf(uint32_t bits) {
 }
 
 Stereo goldenSignal(const uint32_t (&samples)[kGoldenSamples][2]) {
-    Stereo signal = silence(kGoldenSamples);
+    Stereo signal = silentStereo(kGoldenSamples);
     for (int n = 0; n < kGoldenSamples; ++n) {
         signal.left[n] = floatOf(samples[n][0]);
         signal.right[n] = floatOf(samples[n][1]);
@@ -24,7 +25,7 @@ Stereo goldenSignal(const uint32_t (&samples)[kGoldenSamples][2]) {
 }
 
 Stereo processSchedule(ProcessFunction form, const Stereo& input) {
-    Stereo output = silence(kGoldenSamples);
+    Stereo output = silentStereo(kGoldenSamples);
     auto engine = preparedEngine();
     int done = 0;
     for (const GoldenBlock& block : kGoldenSchedule) {

@@ -7,6 +7,7 @@
 #include "engine/Duskhaven.h"
 #include "tests/engine/GoldenSchedule.h"
 #include "tests/support/FloatBits.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
@@ -22,19 +23,6 @@ const char kHeader[] =
     "// tests/reference gives the same output, and GoldenOutputTest.cpp checks it\n"
     "// by hand.\n"
     "#include \"tests/engine/GoldenSchedule.h\"\n";
-
-// Numerical Recipes' constants; the sample is the state as a signed 32-bit
-// number, scaled into [-0.25, 0.25).
-class Noise {
-public:
-    float next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<float>(static_cast<int32_t>(state_)) * 0x1p-31f * 0.25f;
-    }
-
-private:
-    uint32_t state_ = 20261218u;
-};
 
 constexpr int kRightNoiseFrom = 101;
 constexpr int kLeftNoiseFrom = 160;
@@ -59,7 +47,7 @@ void appendTable(std::string& text, const char* name, const float (&samples)[2][
 std::string goldenVectorSource() {
     float input[2][kGoldenSamples];
     float output[2][kGoldenSamples];
-    Noise noise;
+    WhiteNoise noise(20261218u, 0.25f);
     for (int n = 0; n < kGoldenSamples; ++n) {
         input[0][n] = n == 0 ? 1.0f : n >= kLeftNoiseFrom ? noise.next() : 0.0f;
         input[1][n] = n >= kRightNoiseFrom ? noise.next() : 0.0f;

@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "tests/engine/EngineHarness.h"
+#include "tests/support/SameBits.h"
+#include "tests/support/WhiteNoise.h"
 
 // A non-finite sample, or one so far beyond full scale that the comb sum
 // overflows, left in the feedback loops would pin the output at full scale

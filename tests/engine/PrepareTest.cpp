@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/EngineHarness.h"
+#include "tests/support/SameBits.h"
+#include "tests/support/WhiteNoise.h"
 
 TEST(Prepare, RestoresTheControlDefaults) {
     auto engine = preparedEngine();

@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,24 +18,22 @@
 #include "engine/Duskhaven.h"
 #include "engine/DuskhavenMix.h"
 #include "tests/support/FloatingPointControl.h"
+#include "tests/support/SameBits.h"
+#include "tests/support/Stereo.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
 constexpr int kRate = 48000;
 constexpr int kFrames = 20000;  // not a multiple of the odd block size
 
-struct Stereo {
-    std::vector<float> left, right;
-};
-
 // Bursts of noise, a full-scale impulse, a quiet sine and a long silence in
 // which the tail decays into the subnormal range.
 Stereo testSignal() {
-    Stereo s{std::vector<float>(kFrames), std::vector<float>(kFrames)};
-    uint32_t noise = 12345;
+    Stereo s = silentStereo(kFrames);
+    WhiteNoise noise(12345);
     for (int j = 0; j < kFrames; ++j) {
-        noise = noise * 1664525u + 1013904223u;
-        const float white = static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f;
+        const float white = noise.next();
         s.left[j] = j < 2000 ? white * 0.9f : (j == 4000 ? 1.0f : 0.0f);
         s.right[j] = j < 6000 ? 0.3f * static_cast<float>(std::sin(0.01 * j)) : (j == 6000 ? -1.0f : 0.0f);
     }
@@ -79,7 +75,7 @@ const RenderedPlugin kMix{"Mix",
 
 Stereo reference(const RenderedPlugin& plugin, const Stereo& in, int blockSize) {
     const std::unique_ptr<dsp> engine = plugin.engine();
-    Stereo out{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    Stereo out = silentStereo(kFrames);
     const floatcontrol::FlushScope flushToZero(true);
     for (int offset = 0; offset < kFrames; offset += blockSize) {
         const float* inputs[] = {in.left.data() + offset, in.right.data() + offset};
@@ -116,19 +112,11 @@ void readWav(const std::string& path, Stereo& s) {
     std::vector<float> interleaved(2 * kFrames);
     EXPECT_EQ(sf_readf_float(file, interleaved.data(), kFrames), kFrames);
     sf_close(file);
-    s = Stereo{std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    s = silentStereo(kFrames);
     for (int j = 0; j < kFrames; ++j) {
         s.left[j] = interleaved[2 * j];
         s.right[j] = interleaved[2 * j + 1];
     }
-}
-
-// The index of the first sample whose bits differ, or -1.
-int firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
-    for (size_t j = 0; j < a.size(); ++j) {
-        if (std::memcmp(&a[j], &b[j], sizeof(float)) != 0) return static_cast<int>(j);
-    }
-    return -1;
 }
 
 struct RenderCase {
@@ -173,8 +161,7 @@ TEST_P(Lv2fileRender, EqualsTheEngineBitForBit) {
     Stereo rendered;
     ASSERT_NO_FATAL_FAILURE(readWav(outPath, rendered));
     const Stereo expected = reference(*c.plugin, input, c.blockSize);
-    EXPECT_EQ(firstDifference(rendered.left, expected.left), -1);
-    EXPECT_EQ(firstDifference(rendered.right, expected.right), -1);
+    EXPECT_TRUE(sameBits(expected, rendered));
     // Not a pass-through or silence: the reverb is audible in the long silence.
     EXPECT_NE(rendered.left[kFrames - 5000], 0.0f);
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
+#include "tests/support/SameBits.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
@@ -11,10 +14,9 @@ class BlockSplit : public FlushToZero {};
 
 Stereo programme(int rate) {
     Stereo signal = sine(static_cast<size_t>(1.6 * rate), 330, rate, 0.3f);
-    uint32_t state = 11;
+    WhiteNoise noise(11, 0.5f);
     for (size_t i = rate / 10; i < static_cast<size_t>(rate) / 5; ++i) {
-        state = state * 1664525u + 1013904223u;
-        signal.left[i] += static_cast<float>(static_cast<int32_t>(state)) * 0x1p-32f;
+        signal.left[i] += noise.next();
     }
     return signal;
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
+#include "tests/support/SameBits.h"
 
 namespace {
 

@@ -7,6 +7,9 @@
 #include <limits>
 
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
+#include "tests/support/SameBits.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
@@ -23,10 +26,9 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 Stereo noiseThenSilence(size_t frames) {
     Stereo signal = silentStereo(frames);
-    uint32_t state = 3;
+    WhiteNoise noise(3, 0.25f);
     for (size_t i = 0; i < frames / 3; ++i) {
-        state = state * 1664525u + 1013904223u;
-        signal.left[i] = static_cast<float>(static_cast<int32_t>(state)) * 0x1p-33f;
+        signal.left[i] = noise.next();
         signal.right[i] = -signal.left[i];
     }
     return signal;

@@ -9,6 +9,9 @@
 
 #include "engine/Duskhaven.h"
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
+#include "tests/support/SameBits.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
@@ -35,10 +38,9 @@ void settle(Duskhaven& engine) {
 
 Stereo burstThenSilence(int rate) {
     Stereo signal = silentStereo(static_cast<size_t>(rate));
-    uint32_t state = 7;
+    WhiteNoise noise(7, 0.5f);
     for (size_t i = 0; i < signal.size() / 4; ++i) {
-        state = state * 1664525u + 1013904223u;
-        signal.left[i] = static_cast<float>(static_cast<int32_t>(state)) * 0x1p-32f;
+        signal.left[i] = noise.next();
         signal.right[i] = signal.left[(i * 7) % (i + 1)] * -0.5f;
     }
     return signal;

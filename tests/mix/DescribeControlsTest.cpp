@@ -3,47 +3,13 @@
 // designation with its default for the bypass toggle.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/DuskhavenMix.h"
-#include "registry/UI.h"
+#include "tests/support/RecordingUI.h"
 
 namespace {
-
-struct Recorded {
-    std::string call, label;
-    float* zone;
-    float init, min, max;
-    std::map<std::string, std::string> meta;
-};
-
-class RecordingUI final : public UI {
-public:
-    std::vector<Recorded> calls;
-    std::map<std::string, std::string> pending;
-
-    void addToggleA(const char* l, float* z) override { add("toggle", l, z, 0, 0, 0); }
-    void addToggleB(const char* l, float* z) override { add("toggle", l, z, 0, 0, 0); }
-    void addRangeA(const char* l, float* z, float i, float lo, float hi, float) override { add("range", l, z, i, lo, hi); }
-    void addRangeB(const char* l, float* z, float i, float lo, float hi, float) override { add("range", l, z, i, lo, hi); }
-    void addRangeC(const char* l, float* z, float i, float lo, float hi, float) override { add("range", l, z, i, lo, hi); }
-    void addMeterB(const char* l, float* z, float lo, float hi) override { add("meter", l, z, 0, lo, hi); }
-    void addMeterA(const char* l, float* z, float lo, float hi) override { add("meter", l, z, 0, lo, hi); }
-    void openGroupC(const char* l) override { add("group", l, nullptr, 0, 0, 0); }
-    void openGroupB(const char* l) override { add("group", l, nullptr, 0, 0, 0); }
-    void openGroupA(const char* l) override { add("group", l, nullptr, 0, 0, 0); }
-    void closeGroup() override { add("close", "", nullptr, 0, 0, 0); }
-    void idleHook() override {}
-    void attachMeta(float*, const char* key, const char* value) override { pending[key] = value; }
-
-private:
-    void add(const char* call, const char* label, float* zone, float init, float min, float max) {
-        calls.push_back({call, label, zone, init, min, max, pending});
-        pending.clear();
-    }
-};
 
 TEST(MixControls, NineControlsInPortOrderWithUnitsAndTheEnabledDesignation) {
     DuskhavenMix mix;
@@ -69,13 +35,13 @@ TEST(MixControls, NineControlsInPortOrderWithUnitsAndTheEnabledDesignation) {
         {"toggle", "Enabled", &mix.enabled, 0, 0, 0, nullptr},
     };
     ASSERT_EQ(ui.calls.size(), 11u);
-    EXPECT_EQ(ui.calls.front().call, "group");
-    EXPECT_EQ(ui.calls.back().call, "close");
+    EXPECT_EQ(ui.calls.front().kind, "group");
+    EXPECT_EQ(ui.calls.back().kind, "close");
     for (size_t i = 0; i < 9; ++i) {
-        const Recorded& r = ui.calls[i + 1];
+        const RecordingUI::Call& r = ui.calls[i + 1];
         const Expected& e = expected[i];
         SCOPED_TRACE(e.label);
-        EXPECT_EQ(r.call, e.call);
+        EXPECT_EQ(r.kind, e.call);
         EXPECT_EQ(r.label, e.label);
         EXPECT_EQ(r.zone, e.zone);
         EXPECT_EQ(r.init, e.init);
@@ -84,13 +50,13 @@ TEST(MixControls, NineControlsInPortOrderWithUnitsAndTheEnabledDesignation) {
         EXPECT_EQ(r.meta.count("lv2unit") ? r.meta.at("lv2unit") : "", e.unit ? e.unit : "");
         EXPECT_FALSE(r.meta.count("comment") == 0 || r.meta.at("comment").empty());
         // After prepare each control holds its default.
-        if (r.call == std::string("range")) {
+        if (r.kind == "range") {
             EXPECT_EQ(*e.zone, e.init);
         }
     }
     EXPECT_EQ(mix.freeze, 0);
     EXPECT_EQ(mix.enabled, 1);
-    const Recorded& enabled = ui.calls[9];
+    const RecordingUI::Call& enabled = ui.calls[9];
     EXPECT_EQ(enabled.meta.at("designation"), "lv2:enabled");
     EXPECT_EQ(enabled.meta.at("default"), "1");
     EXPECT_EQ(ui.calls[8].meta.count("designation"), 0u);

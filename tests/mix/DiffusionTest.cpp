@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <ostream>
@@ -15,6 +14,7 @@
 #include "engine/Diffusion.h"
 #include "tests/support/FloatBits.h"
 #include "tests/support/Kernels.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
@@ -68,17 +68,13 @@ TEST_P(DiffusionChains, GiveTheBitsOfOneSampleAfterAnother) {
     // Blocks that start and end on and off the pieces' grid, the longest
     // over a span.
     const int lengths[] = {1, 7, 16, 17, 255, 256, 1000, 33, 4096, 5};
-    uint32_t noise = 1;
-    auto next = [&noise] {
-        noise = noise * 1664525u + 1013904223u;
-        return static_cast<float>(static_cast<int32_t>(noise)) * 0x1p-32f;
-    };
+    WhiteNoise noise(1, 0.5f);
     for (int round = 0; round < 3; ++round) {
         for (int length : lengths) {
             std::vector<float> left(length), right(length);
             for (int i = 0; i < length; ++i) {
-                left[i] = next();
-                right[i] = next();
+                left[i] = noise.next();
+                right[i] = noise.next();
             }
             std::vector<float> expectedLeft(length), expectedRight(length);
             for (int i = 0; i < length; ++i) {

@@ -9,13 +9,15 @@
 
 #include <cinttypes>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/MixPresets.h"
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
 #include "tests/support/Kernels.h"
+#include "tests/support/SampleDigest.h"
+#include "tests/support/WhiteNoise.h"
 
 namespace {
 
@@ -23,33 +25,17 @@ using Kernel = Duskhaven::Kernel;
 
 class GoldenDigest : public FlushToZero, public testing::WithParamInterface<Kernel> {};
 
-// FNV-1a, 64 bits, over every sample's bits, left and right interleaved.
-class Digest {
-public:
-    void add(float sample) {
-        uint32_t bits;
-        std::memcpy(&bits, &sample, sizeof bits);
-        for (int byte = 0; byte < 4; ++byte) {
-            value ^= (bits >> (8 * byte)) & 0xffu;
-            value *= 0x100000001b3u;
-        }
-    }
-    uint64_t value = 0xcbf29ce484222325u;
-};
-
 // Noise bursts over a sine pair, with stretches of silence for the tails.
 Stereo programme(size_t frames, int rate) {
     Stereo signal = sine(frames, 220, rate, 0.2f);
-    uint32_t state = 5;
+    WhiteNoise noise(5, 0.25f);
     for (size_t i = 0; i < frames; ++i) {
         const size_t phase = i % static_cast<size_t>(rate);
         if (phase > static_cast<size_t>(rate) * 3 / 5) {
             signal.left[i] = signal.right[i] = 0;
         } else if (phase < static_cast<size_t>(rate) / 20) {
-            state = state * 1664525u + 1013904223u;
-            signal.left[i] += static_cast<float>(static_cast<int32_t>(state)) * 0x1p-33f;
-            state = state * 1664525u + 1013904223u;
-            signal.right[i] -= static_cast<float>(static_cast<int32_t>(state)) * 0x1p-34f;
+            signal.left[i] += noise.next();
+            signal.right[i] -= noise.next() * 0.5f;
         }
     }
     return signal;
@@ -91,7 +77,7 @@ std::vector<ControlChange> automation(int rate) {
     return changes;
 }
 
-uint64_t digestOf(Kernel kernel, int rate) {
+uint64_t programmeDigest(Kernel kernel, int rate) {
     const std::vector<ControlChange> changes = automation(rate);
     const size_t frames = changes.back().frame + static_cast<size_t>(rate);
     Stereo signal = programme(frames, rate);
@@ -109,12 +95,7 @@ uint64_t digestOf(Kernel kernel, int rate) {
         mix->processWith(kernel, static_cast<int>(end - done), io, io);
         done = end;
     }
-    Digest digest;
-    for (size_t i = 0; i < frames; ++i) {
-        digest.add(signal.left[i]);
-        digest.add(signal.right[i]);
-    }
-    return digest.value;
+    return digestOf(signal);
 }
 
 TEST_P(GoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
@@ -123,7 +104,7 @@ TEST_P(GoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
         uint64_t digest;
     } kCases[] = {{44100, 0xc337e769f0451a62u}, {96000, 0xaf41ba7420676a49u}};
     for (const auto& c : kCases) {
-        const uint64_t digest = digestOf(GetParam(), c.rate);
+        const uint64_t digest = programmeDigest(GetParam(), c.rate);
         EXPECT_EQ(digest, c.digest) << "at " << c.rate << " Hz the digest is 0x" << std::hex << digest;
     }
 }

@@ -11,6 +11,7 @@
 #include "acoustics/EnergyDecay.h"
 #include "engine/MixPresets.h"
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
 
 namespace {
 

@@ -2,12 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-
-#include "tests/support/FloatBits.h"
-#include "tests/support/FloatingPointControl.h"
-
-Stereo silentStereo(size_t frames) { return Stereo{std::vector<float>(frames), std::vector<float>(frames)}; }
 
 Stereo impulse(size_t frames, float level) {
     Stereo signal = silentStereo(frames);
@@ -55,25 +49,3 @@ Stereo runMix(DuskhavenMix& mix, const Stereo& input, size_t blockLength, const 
     }
     return output;
 }
-
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual) {
-    if (expected.size() != actual.size()) return testing::AssertionFailure() << "lengths differ";
-    for (size_t i = 0; i < expected.size(); ++i) {
-        for (int c = 0; c < 2; ++c) {
-            const float e = c == 0 ? expected.left[i] : expected.right[i];
-            const float a = c == 0 ? actual.left[i] : actual.right[i];
-            if (bitsOf(e) != bitsOf(a)) {
-                return testing::AssertionFailure() << (c == 0 ? "left" : "right") << " sample " << i << ": expected "
-                                                   << e << ", got " << a;
-            }
-        }
-    }
-    return testing::AssertionSuccess();
-}
-
-void FlushToZero::SetUp() {
-    savedControl = floatcontrol::read();
-    floatcontrol::write(savedControl | floatcontrol::kFlushBits);
-}
-
-void FlushToZero::TearDown() { floatcontrol::write(savedControl); }

@@ -1,23 +1,16 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/DuskhavenMix.h"
+#include "tests/support/Stereo.h"
 
 // Duskhaven Mix as the audio cycle drives it: control values written before
-// a block, process over the block, the thread in flush-to-zero and
-// denormals-are-zero mode.
+// a block, process over the block. Its tests run in run's floating-point mode
+// (FlushToZero, tests/support/FlushToZeroFixture.h).
 
-struct Stereo {
-    std::vector<float> left, right;
-    size_t size() const { return left.size(); }
-};
-Stereo silentStereo(size_t frames);
 Stereo impulse(size_t frames, float level = 0.125f);  // one frame on both channels, at frame 0
 Stereo sine(size_t frames, double hz, int rate, float level);
 
@@ -42,16 +35,3 @@ std::unique_ptr<DuskhavenMix> preparedMix(int rate, const std::vector<Setting>& 
 // control change falls, as hosts split blocks at automation events.
 Stereo runMix(DuskhavenMix& mix, const Stereo& input, size_t blockLength,
               const std::vector<ControlChange>& changes = {});
-
-// Equal to the bit on both channels; names the first sample that differs.
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual);
-
-// The thread's floating-point mode as run sets it, for the life of a test.
-class FlushToZero : public testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-private:
-    uint64_t savedControl = 0;
-};

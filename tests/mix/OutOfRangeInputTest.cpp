@@ -11,6 +11,8 @@
 
 #include "engine/Duskhaven.h"
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
+#include "tests/support/SameBits.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "acoustics/SoundFile.h"
 #include "engine/MixPresets.h"
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
 
 namespace {
 

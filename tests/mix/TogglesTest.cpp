@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
+#include "tests/support/SameBits.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "tests/reference/LongCaseRenders.h"
 #include "tests/support/FloatingPointControl.h"
+#include "tests/support/SampleDigest.h"
 
 namespace {
 
@@ -18,25 +18,6 @@ namespace {
 // processPlain and every kernel under flush-to-zero gave the same. It is never to be regenerated elsewhere:
 // on another architecture a different digest is the fault this file catches.
 constexpr uint64_t kLongCaseDigest = 0x89aaa59706472479u;
-
-// FNV-1a, 64 bits, over each frame's left then right output, each sample's
-// bit pattern taken from its least significant byte up.
-uint64_t digestOf(const long_case::Stereo& output) {
-    uint64_t hash = 0xcbf29ce484222325u;
-    const auto mix = [&hash](float sample) {
-        uint32_t bits;
-        std::memcpy(&bits, &sample, sizeof bits);
-        for (int byte = 0; byte < 4; ++byte) {
-            hash ^= (bits >> (8 * byte)) & 0xffu;
-            hash *= 0x100000001b3u;
-        }
-    };
-    for (size_t n = 0; n < output.left.size(); ++n) {
-        mix(output.left[n]);
-        mix(output.right[n]);
-    }
-    return hash;
-}
 
 }  // namespace
 

@@ -1,9 +1,7 @@
 #include "tests/reference/LongCase.h"
-#include "tests/support/FloatBits.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace long_case {
 
@@ -75,15 +73,15 @@ Stereo makeInput() {
     return input;
 }
 
-const char* segmentAt(size_t frame) {
+}  // namespace
+
+std::string segmentAt(size_t frame) {
     for (const Segment& segment : kSegments) {
         if (frame < static_cast<size_t>(segment.frames)) return segment.name;
         frame -= static_cast<size_t>(segment.frames);
     }
     return "beyond the schedule";
 }
-
-}  // namespace
 
 const std::vector<Segment>& segments() { return kSegments; }
 
@@ -101,7 +99,7 @@ int longestBlock() { return *std::max_element(std::begin(kBlockLengths), std::en
 
 Stereo render(const BlockRunner& runBlock) {
     const Stereo& in = input();
-    Stereo out{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
+    Stereo out = silentStereo(in.size());
     size_t done = 0;
     for (const Block& block : blocks()) {
         runBlock(block, in.left.data() + done, in.right.data() + done, out.left.data() + done,
@@ -109,23 +107,6 @@ Stereo render(const BlockRunner& runBlock) {
         done += static_cast<size_t>(block.length);
     }
     return out;
-}
-
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual) {
-    if (expected.left.size() != actual.left.size() || expected.right.size() != actual.right.size()) {
-        return testing::AssertionFailure() << "the outputs differ in length";
-    }
-    for (size_t n = 0; n < expected.left.size(); ++n) {
-        for (int channel = 0; channel < 2; ++channel) {
-            const float e = channel == 0 ? expected.left[n] : expected.right[n];
-            const float a = channel == 0 ? actual.left[n] : actual.right[n];
-            if (bitsOf(e) != bitsOf(a)) {
-                return testing::AssertionFailure() << (channel == 0 ? "left" : "right") << " output at frame " << n
-                                                   << " (" << segmentAt(n) << "): expected " << e << ", got " << a;
-            }
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 }  // namespace long_case

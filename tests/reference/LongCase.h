@@ -1,10 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "tests/support/Stereo.h"
 
 // The long case that the reverb is checked with against its independent
 // model, and whose output digest every architecture must reproduce: about
@@ -29,10 +30,6 @@ struct Block {
     float decay, roomSize, tailLevel;
 };
 
-struct Stereo {
-    std::vector<float> left, right;
-};
-
 const std::vector<Segment>& segments();
 const std::vector<Block>& blocks();  // consecutive; their lengths add up to the input's
 const Stereo& input();
@@ -44,8 +41,7 @@ using BlockRunner = std::function<void(const Block& block, const float* inLeft, 
                                        float* outLeft, float* outRight)>;
 Stereo render(const BlockRunner& runBlock);
 
-// Equal to the bit on both channels; otherwise names the first frame that
-// differs and the segment it lies in.
-testing::AssertionResult sameBits(const Stereo& expected, const Stereo& actual);
+// The name of the segment that `frame` lies in.
+std::string segmentAt(size_t frame);
 
 }  // namespace long_case

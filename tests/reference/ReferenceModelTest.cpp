@@ -12,6 +12,7 @@
 #include "tests/engine/GoldenSchedule.h"
 #include "tests/reference/LongCaseRenders.h"
 #include "tests/support/FloatingPointControl.h"
+#include "tests/support/SameBits.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ TEST_P(IndependentModel, NoFormRegroupsACombSumOrMovesAClamp) {
     if (!c.form.supported()) GTEST_SKIP() << c.form.name << " is not supported by this processor";
     const floatcontrol::FlushScope mode(c.flushToZero);
     ReferenceReverb model(c.flushToZero ? Subnormals::Flush : Subnormals::Keep);
-    const long_case::Stereo expected = long_case::renderWithModel(model);
-    EXPECT_TRUE(long_case::sameBits(expected, long_case::renderWithEngine(c.form)));
+    const Stereo expected = long_case::renderWithModel(model);
+    EXPECT_TRUE(sameBits(expected, long_case::renderWithEngine(c.form), long_case::segmentAt));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, IndependentModel, testing::ValuesIn(cases()), caseName);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/reference/LongCaseRenders.h"
+#include "tests/support/SameBits.h"
 
 namespace {
 const int kRates[] = {44100, 48000, 96000};
@@ -13,10 +14,10 @@ class SampleRate : public testing::TestWithParam<long_case::EngineForm> {};
 TEST_P(SampleRate, NoFormScalesItsDelaysByTheRate) {
     const long_case::EngineForm& form = GetParam();
     if (!form.supported()) GTEST_SKIP() << form.name << " is not supported by this processor";
-    const long_case::Stereo reference = long_case::renderWithEngine(form, 48000);
+    const Stereo reference = long_case::renderWithEngine(form, 48000);
     for (int rate : kRates) {
         SCOPED_TRACE(rate);
-        EXPECT_TRUE(long_case::sameBits(reference, long_case::renderWithEngine(form, rate)));
+        EXPECT_TRUE(sameBits(reference, long_case::renderWithEngine(form, rate), long_case::segmentAt));
     }
 }
 
@@ -26,9 +27,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, SampleRate, testing::ValuesIn(long_case::engineF
 // Through instantiate, where the host hands over its rate, and activate,
 // which prepares the engine again with it.
 TEST(SampleRate, TheModuleScalesNothingByTheHostRate) {
-    const long_case::Stereo reference = long_case::renderThroughModule(48000);
+    const Stereo reference = long_case::renderThroughModule(48000);
     for (int rate : kRates) {
         SCOPED_TRACE(rate);
-        EXPECT_TRUE(long_case::sameBits(reference, long_case::renderThroughModule(rate)));
+        EXPECT_TRUE(sameBits(reference, long_case::renderThroughModule(rate), long_case::segmentAt));
     }
 }

@@ -58,7 +58,7 @@ const Comb kCombs[] = {{301, 4096},  {1025, 16384}, {1723, 32768}, {2913, 32768}
 
 // Full-scale noise drawn from `random`.
 Stereo noise(size_t length, std::mt19937& random) {
-    Stereo signal{std::vector<float>(length), std::vector<float>(length)};
+    Stereo signal = silentStereo(length);
     std::uniform_real_distribution<float> fullScale(-1.0f, 1.0f);
     for (size_t i = 0; i < length; ++i) signal.left[i] = fullScale(random), signal.right[i] = fullScale(random);
     return signal;
@@ -106,7 +106,7 @@ TEST(ExtremeControls, InTheEngineKeepDelaysInsideRingsAndOutputInRange) {
     mirror.engine().writeIndex = kNearTheWrap;
     const auto runClean = [&](const Stereo& signal) -> ::testing::AssertionResult {
         const uint32_t length = static_cast<uint32_t>(signal.left.size());
-        Stereo out{std::vector<float>(length), std::vector<float>(length)};
+        Stereo out = silentStereo(length);
         mirror.run(signal.left.data(), signal.right.data(), length, out.left.data(), out.right.data());
         for (uint32_t i = 0; i < length; ++i) {
             if (!isCleanSample(out.left[i]) || !isCleanSample(out.right[i])) {

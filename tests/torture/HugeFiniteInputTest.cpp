@@ -34,7 +34,7 @@ TEST_P(HugeFiniteInput, LeavesATailThatDies) {
     ASSERT_TRUE(reverb.run(Stereo{std::vector<float>(length, GetParam().level), std::vector<float>(length, 0.0f)}));
     const size_t second = 48'000;
     Stereo output;
-    ASSERT_TRUE(reverb.run(Stereo{std::vector<float>(second), std::vector<float>(second)}, &output));
+    ASSERT_TRUE(reverb.run(silentStereo(second), &output));
     EXPECT_NE(output.left.back(), 1.0f) << "latched at +1.0 one second into silence";
     EXPECT_TRUE(reverb.silenceUntilZero(4'000'000));
 }

@@ -42,7 +42,7 @@ class NonFiniteInput : public ::testing::TestWithParam<NonFiniteCase> {};
 TEST_P(NonFiniteInput, EntersAsSilenceAndNeverLatches) {
     // A sine with single bad samples, a burst of them, and bad samples in one
     // channel only.
-    Stereo dirty{std::vector<float>(kLength), std::vector<float>(kLength)};
+    Stereo dirty = silentStereo(kLength);
     Stereo clean = dirty;
     for (size_t i = 0; i < kLength; ++i) {
         const float sine = 0.9f * std::sin(static_cast<float>(i) * 0.05f);

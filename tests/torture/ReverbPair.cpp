@@ -72,7 +72,7 @@ void ReverbPair::runBlock(HostedInstance& host, bool inPlace, const float* left,
 
 ::testing::AssertionResult ReverbPair::run(const Stereo& input, Stereo* output) {
     const size_t total = input.left.size();
-    Stereo a{std::vector<float>(total), std::vector<float>(total)};
+    Stereo a = silentStereo(total);
     Stereo b = a, m = a;
     for (size_t start = 0; start < total;) {
         const uint32_t length = static_cast<uint32_t>(
@@ -104,7 +104,7 @@ void ReverbPair::runBlock(HostedInstance& host, bool inPlace, const float* left,
 
 ::testing::AssertionResult ReverbPair::silenceUntilZero(uint64_t budget) {
     const size_t block = 1 << 14;
-    const Stereo silence{std::vector<float>(block), std::vector<float>(block)};
+    const Stereo silence = silentStereo(block);
     Stereo output;
     for (uint64_t fed = 0; fed < budget; fed += block) {
         if (auto result = run(silence, &output); !result) return result;

@@ -1,17 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/HostModule.h"
 #include "tests/support/HostedInstance.h"
 #include "tests/support/ReverbMirror.h"
-
-struct Stereo {
-    std::vector<float> left, right;
-};
+#include "tests/support/Stereo.h"
 
 // Two active instances of the built module fed the same blocks, one processing
 // in place and one into separate buffers, and a mirror of the engine fed them

@@ -50,7 +50,7 @@ class SignalTail : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalTail, ReachesExactZeroWithoutSubnormals) {
     std::mt19937 random(7);
-    Stereo signal{std::vector<float>(kSignalLength), std::vector<float>(kSignalLength)};
+    Stereo signal = silentStereo(kSignalLength);
     for (size_t i = 0; i < kSignalLength; ++i) {
         signal.left[i] = GetParam().sample(i, random);
         signal.right[i] = GetParam().sample(i + 1, random);

@@ -1,10 +1,8 @@
 #include "engine/DuskhavenMix.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
-#include "engine/Clamp.h"
 #include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
 #include "engine/MixMapping.h"
@@ -61,9 +59,6 @@ bool isOn(const DuskhavenMix& mix, ControlIndex index) { return sane(mix, index)
 constexpr float kGlideMs = 20;  // every glide and fade, the bypass included
 constexpr float kCrossFeedAtFull = 0.5f;  // 100 %: both sides hear (left + right) / 2
 constexpr int kSettleLimitFrames = 1 << 17;
-// Where the tail model holds almost nothing, the make-up stops here rather
-// than at infinity; steady settings never ask for more than about 2^19.
-constexpr float kMakeUpLimit = 0x1p24f;
 
 }  // namespace
 
@@ -141,11 +136,8 @@ void DuskhavenMix::apply(const Settings& s, bool atOnce) {
         settleEngine();
         // As after steady noise at these settings, frozen or not: a tail
         // frozen from the start holds the level it would have had.
-        uint32_t delays[kCombs];
-        combDelays(delays);
         const double across = crossFeed.value();
-        tailPower.reset(tailFeedback, delays, (1 - across) * (1 - across) + across * across);
-        tailAmplitude.jumpTo(tailAmplitudeFor(tailFeedback));
+        makeUp.reset(engine, tailFeedback, (1 - across) * (1 - across) + across * across, kInputGain);
     } else {
         preDelay.request(preDelaySamples);
         diffusion.setAmount(s.diffusion);
@@ -191,7 +183,7 @@ void DuskhavenMix::processWith(Duskhaven::Kernel kernel, int count, const float*
         if (frame % kChunk == 0) {
             engine.decay = engineDecay;
             engine.roomSize = engineRoomSize;
-            if (!tailSteady()) followTail();
+            if (!tailSteady()) makeUp.follow(engine, tailInputPower());
         }
         int n = std::min(count - done, kSegment);
         if (engine.decay != engineDecay || engine.roomSize != engineRoomSize || !tailSteady()) {
@@ -231,7 +223,7 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     muteWhileFrozen(count, in);
     float* const wet[2] = {wetLeft, wetRight};
     engine.processWith(kernel, count, in, wet);
-    fillMakeUp(count);
+    makeUp.fill(makeUps, count);
     direct.removeFrom(count, wet, in, engine.tailLevel, makeUps);
     diffusion.process(kernel, count, wetLeft, wetRight);
     clipWet(count, makeUps);
@@ -255,7 +247,7 @@ bool DuskhavenMix::idle() const {
     return false;
 #else
     return !crossFeed.moving() && !inputOpen.moving() && !dryGain.moving() && !wetGain.moving() &&
-           !wetShare.moving() && !tailAmplitude.moving() && tailSteady() && engine.idleOnSilence() &&
+           !wetShare.moving() && !makeUp.moving() && tailSteady() && engine.idleOnSilence() &&
            direct.atRest() && preDelay.holdsSilence() && diffusion.holdsSilence();
 #endif
 }
@@ -346,13 +338,6 @@ void DuskhavenMix::clipWet(int count, const float* __restrict limits) {
     }
 }
 
-// The combs' delays as the engine's settled delay scale, twice its clamped
-// Roomsize, gives them now.
-void DuskhavenMix::combDelays(uint32_t (&delays)[kCombs]) const {
-    const float scale = engine.clampedRoom[1] + engine.clampedRoom[1];
-    for (int comb = 0; comb < kCombs; ++comb) delays[comb] = combDelay(kCombTable[comb].baseLength, scale);
-}
-
 // The power at each side's combs for two independent inputs of unit power:
 // the shares of the two sides add in power, and freezing closes the input.
 double DuskhavenMix::tailInputPower() const {
@@ -360,56 +345,10 @@ double DuskhavenMix::tailInputPower() const {
     return ((1 - across) * (1 - across) + across * across) * open * open;
 }
 
-// Whether a step of the tail model would change nothing: the model at rest,
-// and nothing it follows moving.
+// Whether a step of the make-up would change nothing: it rests, and nothing
+// it follows moves.
 bool DuskhavenMix::tailSteady() const {
-    return tailPower.atRest() && controlsSettled(engine) && !crossFeed.moving() && !inputOpen.moving();
-}
-
-// The engine's smoothed Decay after `frames` more samples toward its
-// present control, in closed form: the smoothing's own steps, less rounded.
-double DuskhavenMix::smoothedDecayAfter(int frames) const {
-    double decayPole = 1;
-    for (int i = 0; i < frames; ++i) decayPole *= Duskhaven::kSmoothingPole;
-    const double settled = engine.decay * static_cast<double>(Duskhaven::kSmoothingInput) /
-                           (1 - static_cast<double>(Duskhaven::kSmoothingPole));
-    return settled + (engine.smoothDecay[1] - settled) * decayPole;
-}
-
-// On the grid: the model takes a step with the delays the engine runs with
-// now, and the echoes' amplitude glides over the chunk to where the
-// feedback will be at its end. The amplitude follows the feedback, which
-// moves almost in a straight line over a chunk, so the make-up, its
-// inverse, keeps the echoes at their level as the feedback moves. The
-// model's step takes the larger feedback of the chunk's start and end, which
-// keeps the louder tail.
-void DuskhavenMix::followTail() {
-    uint32_t delays[kCombs];
-    combDelays(delays);
-    const float now = clampTo(engine.smoothDecay[1], Duskhaven::kGainClampLow, Duskhaven::kGainClampHigh);
-    const float end = clampTo(static_cast<float>(smoothedDecayAfter(kChunk)), Duskhaven::kGainClampLow,
-                              Duskhaven::kGainClampHigh);
-    tailPower.advance(std::max(now, end), delays, tailInputPower());
-    tailAmplitude.glideTo(tailAmplitudeFor(end), kChunk);
-}
-
-// The echoes' amplitude at the bank's output for unit noise at the Mix's
-// input: the engine's input gain and the tail's power for the feedback.
-float DuskhavenMix::tailAmplitudeFor(float feedback) const {
-    return static_cast<float>(kInputGain * (feedback * std::sqrt(tailPower.readPower())));
-}
-
-// What brings the echoes back to the input's power. Where the tail holds
-// almost nothing, it stops at a limit rather than at infinity.
-float DuskhavenMix::makeUpFor(float amplitude) { return amplitude > 1 / kMakeUpLimit ? 1 / amplitude : kMakeUpLimit; }
-
-void DuskhavenMix::fillMakeUp(int count) {
-    if (!tailAmplitude.moving()) {
-        std::fill(makeUps, makeUps + count, makeUpFor(tailAmplitude.value()));
-        return;
-    }
-    tailAmplitude.fill(makeUps, count);
-    for (int i = 0; i < count; ++i) makeUps[i] = makeUpFor(makeUps[i]);
+    return makeUp.steady(engine) && !crossFeed.moving() && !inputOpen.moving();
 }
 
 // out = wet × wet gain + raw × dry gain, faded against raw by the bypass;

@@ -8,7 +8,7 @@
 #include "engine/Duskhaven.h"
 #include "engine/LinearGlide.h"
 #include "engine/PreDelay.h"
-#include "engine/TailPower.h"
+#include "engine/MakeUpGain.h"
 #include "engine/dsp.h"
 
 // Duskhaven on an insert, in musicians' units: the unchanged comb bank with a
@@ -41,7 +41,7 @@
 // the loudest settings keep steady programme below the engine's clip. The
 // make-up gain after it brings the echoes back to the input's power for
 // steady noise, whatever the settings, following a model of the power the
-// combs hold (engine/TailPower.h) on the kChunk grid, so that a change of
+// combs hold (engine/MakeUpGain.h) on the kChunk grid, so that a change of
 // the settings glides the level rather than blasting. It acts ahead of the
 // diffusion, whose memory of a louder past would otherwise be raised with a
 // quieter present. The wet never exceeds the clip times the make-up.
@@ -49,7 +49,7 @@ class DuskhavenMix final : public dsp {
 public:
     static constexpr float kInputGain = 1.0f / 128;
     // The control grid, on which the tail model steps too.
-    static constexpr int kChunk = TailPower::kStep;
+    static constexpr int kChunk = MakeUpGain::kStep;
     static constexpr int kSegment = PreDelay::kMaxBlock;
 
     int inputChannels() override;
@@ -68,7 +68,7 @@ public:
     const Duskhaven& reverb() const { return engine; }
     // The gain on the clipped echoes ahead of the diffusion, while it holds
     // still.
-    float makeUpNow() const { return makeUpFor(tailAmplitude.value()); }
+    float makeUpNow() const { return makeUp.now(); }
 
     // Written by the plug-in through the registry's zones, read once per block.
     float decayTime = 0;  // s, RT60 of the tail
@@ -96,14 +96,8 @@ private:
     Settings currentSettings() const;
     void apply(const Settings& settings, bool atOnce);
     void settleEngine();
-    void combDelays(uint32_t (&delays)[kCombs]) const;
     double tailInputPower() const;
     bool tailSteady() const;
-    double smoothedDecayAfter(int frames) const;
-    void followTail();
-    float tailAmplitudeFor(float feedback) const;
-    static float makeUpFor(float amplitude);
-    void fillMakeUp(int count);
     void processSegment(Duskhaven::Kernel kernel, int count, const float* left, const float* right, float* outLeft,
                         float* outRight);
     bool silentInput(int count) const;
@@ -119,7 +113,6 @@ private:
     DirectResponse direct;
     PreDelay preDelay;
     Diffusion diffusion;
-    TailPower tailPower;
 
     int32_t sampleRate = 0;
     int glideFrames = 1;
@@ -134,9 +127,7 @@ private:
     LinearGlide inputOpen;      // 1, or 0 while frozen
     LinearGlide dryGain;
     LinearGlide wetGain;
-    // The echoes' amplitude for unit noise at the bank's input, gliding over
-    // each kChunk to the tail model's value; the make-up is its inverse.
-    LinearGlide tailAmplitude;
+    MakeUpGain makeUp;
     LinearGlide wetShare;       // 1 enabled, 0 bypassed
 
     const float* rawLeft = nullptr;   // the segment's input, or its copy

@@ -5,6 +5,7 @@
 
 #include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
+#include "engine/MixControlLabels.h"
 #include "engine/MixMapping.h"
 #include "registry/UI.h"
 
@@ -24,23 +25,23 @@ struct Control {
 };
 
 const Control kControls[] = {
-    {"Decay time", &DuskhavenMix::decayTime, false, 2.5f, 0.2f, 60.0f, 0.01f, "s",
+    {kMixDecayTimeLabel, &DuskhavenMix::decayTime, false, 2.5f, 0.2f, 60.0f, 0.01f, "s",
      "Reverberation time: how long the tail takes to fall by 60 dB"},
-    {"Size", &DuskhavenMix::size, false, 80.0f, 15.0f, 320.0f, 1.0f, "ms",
+    {kMixSizeLabel, &DuskhavenMix::size, false, 80.0f, 15.0f, 320.0f, 1.0f, "ms",
      "Delay of the longest comb: the size of the room"},
-    {"Pre-delay", &DuskhavenMix::preDelayMs, false, 10.0f, 0.0f, 200.0f, 0.1f, "ms",
+    {kMixPreDelayLabel, &DuskhavenMix::preDelayMs, false, 10.0f, 0.0f, 200.0f, 0.1f, "ms",
      "Time between the dry sound and the start of the reverb"},
-    {"Diffusion", &DuskhavenMix::diffusionPercent, false, 70.0f, 0.0f, 100.0f, 1.0f, "pc",
+    {kMixDiffusionLabel, &DuskhavenMix::diffusionPercent, false, 70.0f, 0.0f, 100.0f, 1.0f, "pc",
      "All-pass diffusion of the tail: 0 keeps the separate echoes, 100 makes it dense"},
-    {"Cross-feed", &DuskhavenMix::crossFeedPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc",
+    {kMixCrossFeedLabel, &DuskhavenMix::crossFeedPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc",
      "How much of each input feeds the other side's reverb; 100 feeds both the same"},
-    {"Dry", &DuskhavenMix::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db",
+    {kMixDryLabel, &DuskhavenMix::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db",
      "Level of the input in the output; -60 is off"},
-    {"Wet", &DuskhavenMix::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db",
+    {kMixWetLabel, &DuskhavenMix::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db",
      "Level of the reverb in the output; -60 is off"},
-    {"Freeze", &DuskhavenMix::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
+    {kMixFreezeLabel, &DuskhavenMix::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
      "Holds the tail and mutes the reverb's input"},
-    {"Enabled", &DuskhavenMix::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr,
+    {kMixEnabledLabel, &DuskhavenMix::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr,
      "Off fades to the input unchanged while the reverb keeps running"},
 };
 enum ControlIndex { kDecayTime, kSize, kPreDelay, kDiffusion, kCrossFeed, kDry, kWet, kFreeze, kEnabled };

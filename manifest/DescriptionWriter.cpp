@@ -14,6 +14,7 @@
 #include "engine/dsp.h"
 #include "manifest/ClassicNumbers.h"
 #include "manifest/PortSymbol.h"
+#include "manifest/TurtleString.h"
 #include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
 #include "registry/LV2UI.h"
@@ -133,26 +134,6 @@ bool isStandardUnit(const char* value) {
         if (std::strcmp(value, unit) == 0) return true;
     }
     return false;
-}
-
-// The body of a Turtle string: the quote, the backslash and the control
-// characters escaped, every other byte (UTF-8 included) as it is.
-void writeTurtleString(FILE* out, const char* text) {
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
-        switch (*c) {
-            case '"': std::fputs("\\\"", out); break;
-            case '\\': std::fputs("\\\\", out); break;
-            case '\n': std::fputs("\\n", out); break;
-            case '\r': std::fputs("\\r", out); break;
-            case '\t': std::fputs("\\t", out); break;
-            default:
-                if (*c < 0x20) {
-                    std::fprintf(out, "\\u%04X", *c);
-                } else {
-                    std::fputc(*c, out);
-                }
-        }
-    }
 }
 
 bool writePortProperty(FILE* out, const char* key, const char* value) {

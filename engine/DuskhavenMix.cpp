@@ -14,7 +14,8 @@ namespace {
 // The nine controls in port order. Metadata keys: "lv2unit" names a standard
 // LV2 unit (units:s, units:ms, units:pc, units:db), "comment" is the port's
 // description, "designation" an LV2 designation, and "default" the default of
-// a toggle, whose builder call carries none.
+// a toggle, whose builder call carries none: its init, which the registry and
+// the description take from there.
 struct Control {
     const char* label;
     float DuskhavenMix::*variable;
@@ -75,10 +76,8 @@ void DuskhavenMix::describeControls(UI* builder) {
         builder->attachMeta(nullptr, "comment", control.comment);
         float* zone = &(this->*control.variable);
         if (control.toggle) {
-            if (control.variable == &DuskhavenMix::enabled) {
-                builder->attachMeta(nullptr, "designation", "lv2:enabled");
-                builder->attachMeta(nullptr, "default", "1");
-            }
+            if (control.variable == &DuskhavenMix::enabled) builder->attachMeta(nullptr, "designation", "lv2:enabled");
+            if (control.init != 0) builder->attachMeta(nullptr, "default", "1");
             builder->addToggleA(control.label, zone);
         } else {
             builder->addRangeB(control.label, zone, control.init, control.min, control.max, control.step);

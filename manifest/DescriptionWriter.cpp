@@ -18,6 +18,7 @@
 #include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
 #include "registry/LV2UI.h"
+#include "registry/MidiBinding.h"
 #include "registry/ToggleDefault.h"
 
 namespace {
@@ -155,7 +156,7 @@ bool writeMetadata(FILE* out, const MetaList& meta, bool toggle, bool& needsMidi
     for (const MetaPair& pair : meta) {
         if (std::strcmp(pair.key, "midi") == 0) {
             unsigned controller = 0;
-            if (std::sscanf(pair.value, "ctrl %u", &controller) == 1) needsMidiPort = true;
+            if (midiController(pair.value, controller)) needsMidiPort = true;
         } else if (std::strcmp(pair.key, "unit") == 0) {
             std::fprintf(out, kUnit, pair.value, pair.value, pair.value);
         } else if (std::strcmp(pair.key, "lv2unit") == 0) {

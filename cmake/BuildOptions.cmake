@@ -10,13 +10,15 @@ target_include_directories(dh_build_options INTERFACE ${PROJECT_SOURCE_DIR})
 # The engine's output is defined to the bit in single 32-bit operations: a
 # contracted multiply-add would change it silently, so nothing is contracted,
 # on any architecture (GCC contracts by default where the processor has fused
-# multiply-add, as on AArch64).
-target_compile_options(dh_build_options INTERFACE -Wall -Wextra -ffp-contract=off)
+# multiply-add, as on AArch64). The programs built for the build machine
+# (cmake/BuildMachineProgram.cmake) take these options too.
+set(DUSKHAVEN_COMPILE_OPTIONS -Wall -Wextra -ffp-contract=off)
 # Off by default: a distribution's newer compiler must not fail the build over
 # a warning this tree was never built with.
 if(DUSKHAVEN_WERROR)
-  target_compile_options(dh_build_options INTERFACE -Werror)
+  list(APPEND DUSKHAVEN_COMPILE_OPTIONS -Werror)
 endif()
+target_compile_options(dh_build_options INTERFACE ${DUSKHAVEN_COMPILE_OPTIONS})
 # Only what a module exports by its version script leaves it; static libraries
 # end up in modules, so they are position-independent too.
 target_compile_options(dh_build_options INTERFACE -fvisibility=hidden -fvisibility-inlines-hidden)

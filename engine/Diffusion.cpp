@@ -95,12 +95,11 @@ void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, fl
 
 namespace {
 
-// The build of runDiffusion to run: the widest the processor has of those
-// asked for, as for the engine; the plain one where the architecture has none.
+// The build of runDiffusion for the kernel the engine runs; the plain one
+// where the architecture has none.
 bool (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 #if defined(__x86_64__)
-    return kernel == Duskhaven::Kernel::Avx2 && Duskhaven::kernelSupported(kernel) ? runDiffusionAvx2
-                                                                                   : runDiffusionSse2;
+    return Duskhaven::runnableKernel(kernel) == Duskhaven::Kernel::Avx2 ? runDiffusionAvx2 : runDiffusionSse2;
 #elif defined(__aarch64__)
     (void)kernel;
     return runDiffusionNeon;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/Clamp.h"
+#include "engine/DuskhavenControlLabels.h"
 #include "registry/UI.h"
 
 namespace {
@@ -40,9 +41,9 @@ int Duskhaven::outputChannelRate(int channel) { return static_cast<unsigned>(cha
 
 void Duskhaven::describeControls(UI* builder) {
     builder->openGroupA("0x00");
-    builder->addRangeB("Decay", &decay, kDecayDefault, 0.1f, 1.0f, 0.01f);
-    builder->addRangeB("Roomsize", &roomSize, kRoomSizeDefault, 0.01f, 5.0f, 0.01f);
-    builder->addRangeB("Tail level", &tailLevel, kTailLevelDefault, 0.1f, 1.0f, 0.01f);
+    builder->addRangeB(kDecayLabel, &decay, kDecayDefault, 0.1f, 1.0f, 0.01f);
+    builder->addRangeB(kRoomsizeLabel, &roomSize, kRoomSizeDefault, 0.01f, 5.0f, 0.01f);
+    builder->addRangeB(kTailLevelLabel, &tailLevel, kTailLevelDefault, 0.1f, 1.0f, 0.01f);
     builder->closeGroup();
 }
 

@@ -75,11 +75,13 @@ public:
 
     // process runs the block loop built for the widest of these that the
     // processor supports: SSE2 or AVX2 on x86-64, NEON on AArch64; other
-    // architectures have none and process is processPlain. processWith picks
-    // one where supported, else the architecture's baseline (SSE2, NEON).
-    // Every kernel gives the bits of processPlain.
+    // architectures have none and process is processPlain. processWith runs
+    // runnableKernel(kernel): the one asked for where supported, else the
+    // architecture's baseline (SSE2, NEON); Duskhaven Mix's diffusion
+    // follows the same choice. Every kernel gives the bits of processPlain.
     enum class Kernel { Sse2, Avx2, Neon };
     static bool kernelSupported(Kernel kernel);
+    static Kernel runnableKernel(Kernel kernel);
     static Kernel widestKernel();  // the one process runs
     void processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs);
 

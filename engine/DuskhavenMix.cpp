@@ -5,6 +5,7 @@
 
 #include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
+#include "engine/MixControlLabels.h"
 #include "engine/MixMapping.h"
 #include "registry/UI.h"
 
@@ -13,7 +14,8 @@ namespace {
 // The nine controls in port order. Metadata keys: "lv2unit" names a standard
 // LV2 unit (units:s, units:ms, units:pc, units:db), "comment" is the port's
 // description, "designation" an LV2 designation, and "default" the default of
-// a toggle, whose builder call carries none.
+// a toggle, whose builder call carries none: its init, which the registry and
+// the description take from there.
 struct Control {
     const char* label;
     float DuskhavenMix::*variable;
@@ -24,23 +26,23 @@ struct Control {
 };
 
 const Control kControls[] = {
-    {"Decay time", &DuskhavenMix::decayTime, false, 2.5f, 0.2f, 60.0f, 0.01f, "s",
+    {kMixDecayTimeLabel, &DuskhavenMix::decayTime, false, 2.5f, 0.2f, 60.0f, 0.01f, "s",
      "Reverberation time: how long the tail takes to fall by 60 dB"},
-    {"Size", &DuskhavenMix::size, false, 80.0f, 15.0f, 320.0f, 1.0f, "ms",
+    {kMixSizeLabel, &DuskhavenMix::size, false, 80.0f, 15.0f, 320.0f, 1.0f, "ms",
      "Delay of the longest comb: the size of the room"},
-    {"Pre-delay", &DuskhavenMix::preDelayMs, false, 10.0f, 0.0f, 200.0f, 0.1f, "ms",
+    {kMixPreDelayLabel, &DuskhavenMix::preDelayMs, false, 10.0f, 0.0f, 200.0f, 0.1f, "ms",
      "Time between the dry sound and the start of the reverb"},
-    {"Diffusion", &DuskhavenMix::diffusionPercent, false, 70.0f, 0.0f, 100.0f, 1.0f, "pc",
+    {kMixDiffusionLabel, &DuskhavenMix::diffusionPercent, false, 70.0f, 0.0f, 100.0f, 1.0f, "pc",
      "All-pass diffusion of the tail: 0 keeps the separate echoes, 100 makes it dense"},
-    {"Cross-feed", &DuskhavenMix::crossFeedPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc",
+    {kMixCrossFeedLabel, &DuskhavenMix::crossFeedPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc",
      "How much of each input feeds the other side's reverb; 100 feeds both the same"},
-    {"Dry", &DuskhavenMix::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db",
+    {kMixDryLabel, &DuskhavenMix::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db",
      "Level of the input in the output; -60 is off"},
-    {"Wet", &DuskhavenMix::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db",
+    {kMixWetLabel, &DuskhavenMix::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db",
      "Level of the reverb in the output; -60 is off"},
-    {"Freeze", &DuskhavenMix::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
+    {kMixFreezeLabel, &DuskhavenMix::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
      "Holds the tail and mutes the reverb's input"},
-    {"Enabled", &DuskhavenMix::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr,
+    {kMixEnabledLabel, &DuskhavenMix::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr,
      "Off fades to the input unchanged while the reverb keeps running"},
 };
 enum ControlIndex { kDecayTime, kSize, kPreDelay, kDiffusion, kCrossFeed, kDry, kWet, kFreeze, kEnabled };
@@ -74,10 +76,8 @@ void DuskhavenMix::describeControls(UI* builder) {
         builder->attachMeta(nullptr, "comment", control.comment);
         float* zone = &(this->*control.variable);
         if (control.toggle) {
-            if (control.variable == &DuskhavenMix::enabled) {
-                builder->attachMeta(nullptr, "designation", "lv2:enabled");
-                builder->attachMeta(nullptr, "default", "1");
-            }
+            if (control.variable == &DuskhavenMix::enabled) builder->attachMeta(nullptr, "designation", "lv2:enabled");
+            if (control.init != 0) builder->attachMeta(nullptr, "default", "1");
             builder->addToggleA(control.label, zone);
         } else {
             builder->addRangeB(control.label, zone, control.init, control.min, control.max, control.step);

@@ -29,15 +29,14 @@ bool chunkOrderIsSafe(int count, const float* const* inputs, float* const* outpu
            sameOrDisjoint(outputs[0], outputs[1], count);
 }
 
-// The whole chunks at the start of the block through `kernel` where this
-// processor runs it, else through the architecture's baseline kernel; none
-// where the architecture has no kernel, leaving the block to processPlain.
+// The whole chunks at the start of the block through the kernel that runs
+// for `kernel`; none where the architecture has no kernel, leaving the block
+// to processPlain.
 #if defined(__x86_64__)
 ChunkRun processChunksWith(Duskhaven::Kernel kernel, Duskhaven& e, int count, const float* const* inputs,
                            float* const* outputs) {
-    return kernel == Duskhaven::Kernel::Avx2 && Duskhaven::kernelSupported(kernel)
-               ? processChunksAvx2(e, count, inputs, outputs)
-               : processChunksSse2(e, count, inputs, outputs);
+    return Duskhaven::runnableKernel(kernel) == Duskhaven::Kernel::Avx2 ? processChunksAvx2(e, count, inputs, outputs)
+                                                                        : processChunksSse2(e, count, inputs, outputs);
 }
 #elif defined(__aarch64__)
 ChunkRun processChunksWith(Duskhaven::Kernel, Duskhaven& e, int count, const float* const* inputs,
@@ -83,14 +82,17 @@ bool Duskhaven::kernelSupported(Kernel kernel) {
 #endif
 }
 
-Duskhaven::Kernel Duskhaven::widestKernel() {
+Duskhaven::Kernel Duskhaven::runnableKernel(Kernel kernel) {
+    if (kernelSupported(kernel)) return kernel;
 #if defined(__x86_64__)
-    return kernelSupported(Kernel::Avx2) ? Kernel::Avx2 : Kernel::Sse2;
+    return Kernel::Sse2;
 #else
     // NEON on AArch64; elsewhere no kernel is supported and blocks go to processPlain.
     return Kernel::Neon;
 #endif
 }
+
+Duskhaven::Kernel Duskhaven::widestKernel() { return runnableKernel(Kernel::Avx2); }
 
 void Duskhaven::process(int count, const float* const* inputs, float* const* outputs) {
     processWith(widestKernel(), count, inputs, outputs);

@@ -14,9 +14,11 @@
 #include "engine/dsp.h"
 #include "manifest/ClassicNumbers.h"
 #include "manifest/PortSymbol.h"
+#include "manifest/TurtleString.h"
 #include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
 #include "registry/LV2UI.h"
+#include "registry/MidiBinding.h"
 #include "registry/ToggleDefault.h"
 
 namespace {
@@ -135,26 +137,6 @@ bool isStandardUnit(const char* value) {
     return false;
 }
 
-// The body of a Turtle string: the quote, the backslash and the control
-// characters escaped, every other byte (UTF-8 included) as it is.
-void writeTurtleString(FILE* out, const char* text) {
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
-        switch (*c) {
-            case '"': std::fputs("\\\"", out); break;
-            case '\\': std::fputs("\\\\", out); break;
-            case '\n': std::fputs("\\n", out); break;
-            case '\r': std::fputs("\\r", out); break;
-            case '\t': std::fputs("\\t", out); break;
-            default:
-                if (*c < 0x20) {
-                    std::fprintf(out, "\\u%04X", *c);
-                } else {
-                    std::fputc(*c, out);
-                }
-        }
-    }
-}
-
 bool writePortProperty(FILE* out, const char* key, const char* value) {
     if (std::strcmp(value, "integer") == 0) {
         std::fputs("\tlv2:portProperty lv2:integer ;\n", out);
@@ -174,7 +156,7 @@ bool writeMetadata(FILE* out, const MetaList& meta, bool toggle, bool& needsMidi
     for (const MetaPair& pair : meta) {
         if (std::strcmp(pair.key, "midi") == 0) {
             unsigned controller = 0;
-            if (std::sscanf(pair.value, "ctrl %u", &controller) == 1) needsMidiPort = true;
+            if (midiController(pair.value, controller)) needsMidiPort = true;
         } else if (std::strcmp(pair.key, "unit") == 0) {
             std::fprintf(out, kUnit, pair.value, pair.value, pair.value);
         } else if (std::strcmp(pair.key, "lv2unit") == 0) {

@@ -1,13 +1,10 @@
 #include <new>
 
 #include "engine/Duskhaven.h"
+#include "plugin/DuskhavenIdentity.h"
 #include "plugin/EngineFactory.h"
-#include "plugin/PluginUri.h"
 
 // Value-initialised: a new engine starts with every field zero.
 dsp* createEngine() { return new (std::nothrow) Duskhaven(); }
 
-const PluginIdentity& pluginIdentity() {
-    static constexpr PluginIdentity identity{DUSKHAVEN_PLUGIN_URI, "Duskhaven", "Duskhaven.so"};
-    return identity;
-}
+const PluginIdentity& pluginIdentity() { return kDuskhavenIdentity; }

@@ -11,6 +11,7 @@
 #include "plugin/EngineFactory.h"
 #include "plugin/PluginInstance.h"
 #include "registry/LV2UI.h"
+#include "registry/MidiBinding.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool bindControllers(PluginInstance& instance, int32_t j, int32_t ic) {
     try {
         for (const MetaPair& pair : *meta) {
             unsigned controller = 0;
-            if (std::strcmp(pair.key, "midi") != 0 || std::sscanf(pair.value, "ctrl %u", &controller) < 1) continue;
+            if (std::strcmp(pair.key, "midi") != 0 || !midiController(pair.value, controller)) continue;
             instance.ccMap.emplace(static_cast<uint8_t>(controller), ic);
         }
     } catch (const std::bad_alloc&) {

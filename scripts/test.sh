@@ -48,9 +48,10 @@ run_preset() {
 
 # A cross build as any arm64 toolchain file gives it, with no emulator and no
 # tests: the bundle must still be complete, its descriptions the checked-in
-# ones, byte for byte what the arm64 libraries themselves wrote in build-arm64/.
+# ones, byte for byte what the arm64 libraries themselves wrote in build-arm64/,
+# and its manifest and presets those of the arm64 build.
 check_arm64_without_emulator() {
-    local built=build-arm64-noemulator/lv2/Duskhaven.lv2 reference=build-arm64/lv2/Duskhaven.lv2 description
+    local built=build-arm64-noemulator/lv2/Duskhaven.lv2 reference=build-arm64/lv2/Duskhaven.lv2 document
     [ -d "$reference" ] || { echo "test.sh: arm64-noemulator compares with $reference: run the arm64 stage first" >&2; exit 1; }
     # Configured afresh each time: a build tree made by an older run may name
     # a toolchain file that is gone.
@@ -58,8 +59,8 @@ check_arm64_without_emulator() {
     cmake --build --preset arm64-noemulator -j "$jobs"
     DESTDIR="$scratch/stage" cmake --install build-arm64-noemulator >/dev/null
     tests/install/check-staged-bundle.sh "$scratch/stage" /usr/local/lib/lv2/Duskhaven.lv2 "$built"
-    for description in Duskhaven.ttl DuskhavenMix.ttl; do
-        cmp "$built/$description" "$reference/$description"
+    for document in "$built"/*.ttl; do
+        cmp "$document" "$reference/${document##*/}"
     done
 }
 

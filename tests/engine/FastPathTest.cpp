@@ -4,6 +4,7 @@
 // buffer layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -238,6 +239,27 @@ TEST(FastPathDispatch, ProcessMatchesPlain) {
         ASSERT_EQ(0, std::memcmp(outFast.data(), outPlain.data(), outFast.size() * sizeof(float))) << block;
     }
     expectSameState(*fast, *plain, "after the run");
+}
+
+// Each kernel the processor supports runs when asked for, so every kernel's
+// case above runs that kernel; any other request runs a supported one, and
+// process runs AVX2 wherever the processor has it.
+TEST(KernelChoice, RunsTheKernelAskedForWhereSupported) {
+    const std::vector<Kernel> supported = supportedKernels();
+    auto isSupported = [&](Kernel kernel) {
+        return std::find(supported.begin(), supported.end(), kernel) != supported.end();
+    };
+    for (Kernel kernel : {Kernel::Sse2, Kernel::Avx2, Kernel::Neon}) {
+        const Kernel runs = Duskhaven::runnableKernel(kernel);
+        EXPECT_TRUE(isSupported(kernel) ? runs == kernel : supported.empty() || isSupported(runs))
+            << kernelName(kernel);
+    }
+    if (isSupported(Kernel::Avx2)) {
+        EXPECT_EQ(Duskhaven::widestKernel(), Kernel::Avx2);
+    }
+    if (!supported.empty()) {
+        EXPECT_TRUE(isSupported(Duskhaven::widestKernel()));
+    }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 
+#include "engine/DuskhavenPresets.h"
 #include "engine/MixPresets.h"
 #include "tests/support/UridMap.h"
 
@@ -20,6 +24,20 @@ constexpr const char* kPresetClass = "http://lv2plug.in/ns/ext/presets#Preset";
 constexpr const char* kLabel = "http://www.w3.org/2000/01/rdf-schema#label";
 constexpr const char* kAppliesTo = "http://lv2plug.in/ns/lv2core#appliesTo";
 
+using Settings = std::map<std::string, float>;  // by port symbol
+
+// Each row of a plug-in's preset table as a host should load it: its label
+// and what it sets, by the port symbols named here.
+template <typename Preset, size_t rows>
+std::map<std::string, Settings> expectedPresets(const Preset (&table)[rows],
+                                                std::initializer_list<std::pair<const char*, float Preset::*>> ports) {
+    std::map<std::string, Settings> expected;
+    for (const Preset& preset : table) {
+        for (const auto& [symbol, field] : ports) expected[preset.label][symbol] = preset.*field;
+    }
+    return expected;
+}
+
 // A plug-in of the bundle and the controls each of its presets sets: all of
 // Duskhaven's, and Duskhaven Mix's except Dry, Wet, Freeze and Enabled, so
 // that loading a preset never moves the mix.
@@ -28,6 +46,7 @@ struct PresetPlugin {
     const char* uri;
     size_t controls;
     std::set<std::string> presetControls;
+    std::map<std::string, Settings> table;  // the engine's, by preset label
 };
 
 void PrintTo(const PresetPlugin& plugin, std::ostream* out) { *out << plugin.name; }
@@ -35,8 +54,16 @@ void PrintTo(const PresetPlugin& plugin, std::ostream* out) { *out << plugin.nam
 const std::string kDuskhavenUri = DUSKHAVEN_PLUGIN_URI_FOR_TESTS;
 const std::string kMixUri = kDuskhavenUri + "Mix";
 const PresetPlugin kPlugins[] = {
-    {"Duskhaven", kDuskhavenUri.c_str(), 3, {"Decay", "Roomsize", "Tail_level"}},
-    {"DuskhavenMix", kMixUri.c_str(), 9, {"Decay_time", "Size", "Pre_delay", "Diffusion", "Cross_feed"}},
+    {"Duskhaven", kDuskhavenUri.c_str(), 3, {"Decay", "Roomsize", "Tail_level"},
+     expectedPresets(kDuskhavenPresets, {{"Decay", &DuskhavenPreset::decay},
+                                         {"Roomsize", &DuskhavenPreset::roomSize},
+                                         {"Tail_level", &DuskhavenPreset::tailLevel}})},
+    {"DuskhavenMix", kMixUri.c_str(), 9, {"Decay_time", "Size", "Pre_delay", "Diffusion", "Cross_feed"},
+     expectedPresets(kMixPresets, {{"Decay_time", &MixPreset::decayTime},
+                                   {"Size", &MixPreset::size},
+                                   {"Pre_delay", &MixPreset::preDelay},
+                                   {"Diffusion", &MixPreset::diffusion},
+                                   {"Cross_feed", &MixPreset::crossFeed}})},
 };
 
 struct Range {
@@ -47,7 +74,7 @@ struct Range {
 struct Preset {
     std::string uri;
     std::string label;
-    std::map<std::string, float> values;  // by port symbol
+    Settings values;
 };
 
 class BundlePresets : public testing::TestWithParam<PresetPlugin> {
@@ -187,25 +214,18 @@ TEST_P(BundlePresets, ManifestDeclaresEveryPresetOfThePresetsFile) {
     EXPECT_EQ(declaredInManifest_, loaded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plugins, BundlePresets, testing::ValuesIn(kPlugins),
-                         [](const testing::TestParamInfo<PresetPlugin>& info) { return info.param.name; });
-
-// What a host loads is the engine's own table, preset for preset.
-class MixPresetsFile : public BundlePresets {};
-
-TEST_P(MixPresetsFile, HoldsTheEnginesPresetTable) {
-    std::map<std::string, std::map<std::string, float>> loaded;
-    for (const Preset& preset : presets()) loaded[preset.label] = preset.values;
-    ASSERT_EQ(loaded.size(), std::size(kMixPresets));
-    for (const MixPreset& preset : kMixPresets) {
-        const std::map<std::string, float> expected{{"Decay_time", preset.decayTime}, {"Size", preset.size},
-                                                    {"Pre_delay", preset.preDelay},    {"Diffusion", preset.diffusion},
-                                                    {"Cross_feed", preset.crossFeed}};
-        const auto found = loaded.find(preset.label);
-        ASSERT_NE(found, loaded.end()) << preset.label << " is not in the bundle";
-        EXPECT_EQ(found->second, expected) << preset.label;
+// What a host loads is the engine's own table, preset for preset and value
+// for value, each under the URI its label gives.
+TEST_P(BundlePresets, HoldsTheEnginesPresetTable) {
+    std::map<std::string, Settings> loaded;
+    for (const Preset& preset : presets()) {
+        loaded[preset.label] = preset.values;
+        std::string fragment = preset.label;
+        for (char& c : fragment) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(preset.uri, std::string(GetParam().uri) + "#" + fragment);
     }
+    EXPECT_EQ(loaded, GetParam().table);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mix, MixPresetsFile, testing::Values(kPlugins[1]),
+INSTANTIATE_TEST_SUITE_P(Plugins, BundlePresets, testing::ValuesIn(kPlugins),
                          [](const testing::TestParamInfo<PresetPlugin>& info) { return info.param.name; });

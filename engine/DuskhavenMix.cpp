@@ -12,35 +12,37 @@ namespace {
 
 // The nine controls in port order. Metadata keys: "lv2unit" names a standard
 // LV2 unit (units:s, units:ms, units:pc, units:db), "comment" is the port's
-// description, "designation" an LV2 designation, and "default" the default of
-// a toggle, whose builder call carries none.
+// description, "designation" an LV2 designation, "default" the default of a
+// toggle, whose builder call carries none, and "lv2" a port property: the
+// logarithmic sliders are those whose useful settings crowd the range's low
+// end (2.5 s lies at 4 % of a linear 0.2 to 60 s).
 struct Control {
     const char* label;
     float DuskhavenMix::*variable;
-    bool toggle;
+    bool toggle, logarithmic;
     float init, min, max, step;
     const char* unit;
     const char* comment;
 };
 
 const Control kControls[] = {
-    {"Decay time", &DuskhavenMix::decayTime, false, 2.5f, 0.2f, 60.0f, 0.01f, "s",
+    {"Decay time", &DuskhavenMix::decayTime, false, true, 2.5f, 0.2f, 60.0f, 0.01f, "s",
      "Reverberation time: how long the tail takes to fall by 60 dB"},
-    {"Size", &DuskhavenMix::size, false, 80.0f, 15.0f, 320.0f, 1.0f, "ms",
+    {"Size", &DuskhavenMix::size, false, true, 80.0f, 15.0f, 320.0f, 1.0f, "ms",
      "Delay of the longest comb: the size of the room"},
-    {"Pre-delay", &DuskhavenMix::preDelayMs, false, 10.0f, 0.0f, 200.0f, 0.1f, "ms",
+    {"Pre-delay", &DuskhavenMix::preDelayMs, false, false, 10.0f, 0.0f, 200.0f, 0.1f, "ms",
      "Time between the dry sound and the start of the reverb"},
-    {"Diffusion", &DuskhavenMix::diffusionPercent, false, 70.0f, 0.0f, 100.0f, 1.0f, "pc",
+    {"Diffusion", &DuskhavenMix::diffusionPercent, false, false, 70.0f, 0.0f, 100.0f, 1.0f, "pc",
      "All-pass diffusion of the tail: 0 keeps the separate echoes, 100 makes it dense"},
-    {"Cross-feed", &DuskhavenMix::crossFeedPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc",
+    {"Cross-feed", &DuskhavenMix::crossFeedPercent, false, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc",
      "How much of each input feeds the other side's reverb; 100 feeds both the same"},
-    {"Dry", &DuskhavenMix::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db",
+    {"Dry", &DuskhavenMix::dryDb, false, false, 0.0f, -60.0f, 0.0f, 0.1f, "db",
      "Level of the input in the output; -60 is off"},
-    {"Wet", &DuskhavenMix::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db",
+    {"Wet", &DuskhavenMix::wetDb, false, false, -12.0f, -60.0f, 6.0f, 0.1f, "db",
      "Level of the reverb in the output; -60 is off"},
-    {"Freeze", &DuskhavenMix::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
+    {"Freeze", &DuskhavenMix::freeze, true, false, 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
      "Holds the tail and mutes the reverb's input"},
-    {"Enabled", &DuskhavenMix::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr,
+    {"Enabled", &DuskhavenMix::enabled, true, false, 1.0f, 0.0f, 1.0f, 1.0f, nullptr,
      "Off fades to the input unchanged while the reverb keeps running"},
 };
 enum ControlIndex { kDecayTime, kSize, kPreDelay, kDiffusion, kCrossFeed, kDry, kWet, kFreeze, kEnabled };
@@ -72,6 +74,7 @@ void DuskhavenMix::describeControls(UI* builder) {
     for (const Control& control : kControls) {
         if (control.unit) builder->attachMeta(nullptr, "lv2unit", control.unit);
         builder->attachMeta(nullptr, "comment", control.comment);
+        if (control.logarithmic) builder->attachMeta(nullptr, "lv2", "logarithmic");
         float* zone = &(this->*control.variable);
         if (control.toggle) {
             if (control.variable == &DuskhavenMix::enabled) {

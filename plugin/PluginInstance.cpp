@@ -42,5 +42,7 @@ void releasePluginInstance(PluginInstance* instance) {
     std::free(instance->portValues);
     std::free(instance->audioInputs);
     std::free(instance->audioOutputs);
+    std::free(instance->pieceInputs);
+    std::free(instance->pieceOutputs);
     delete instance;  // destroys ccMap
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/dsp.h"
@@ -43,6 +45,23 @@ void syncControlPorts(PluginInstance& instance) {
     }
 }
 
+// process takes a signed 32-bit count, so a longer block goes in pieces,
+// which give the samples of one call: no engine's output depends on where
+// its blocks are split.
+constexpr uint32_t kLongestPiece = INT32_MAX;
+
+// A block of 0 frames still reaches the engine, once.
+void processInPieces(PluginInstance& instance, int inputs, int outputs, uint32_t length) {
+    uint32_t done = 0;
+    do {
+        const uint32_t count = std::min(length - done, kLongestPiece);
+        for (int c = 0; c < inputs; ++c) instance.pieceInputs[c] = instance.audioInputs[c] + done;
+        for (int k = 0; k < outputs; ++k) instance.pieceOutputs[k] = instance.audioOutputs[k] + done;
+        instance.engine->process(static_cast<int>(count), instance.pieceInputs, instance.pieceOutputs);
+        done += count;
+    } while (done < length);
+}
+
 void copyOutputControls(const PluginInstance& instance) {
     const ControlElement* elements = instance.registry->elements;
     for (int32_t k = 0; k < instance.outputControlCount; ++k) {
@@ -69,7 +88,7 @@ void run(LV2_Handle handle, uint32_t sample_count) {
     }
     if (!instance.ccMap.empty() && instance.eventPort != nullptr) applyMidiControl(instance);
     syncControlPorts(instance);
-    instance.engine->process(static_cast<int>(sample_count), instance.audioInputs, instance.audioOutputs);
+    processInPieces(instance, inputs, outputs, sample_count);
     copyOutputControls(instance);
 }
 

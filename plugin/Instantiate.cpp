@@ -117,7 +117,8 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sample_rate, const char*, c
         !allocateTable(instance->audioInputs, instance->engine->inputChannels()) ||
         !allocateTable(instance->audioOutputs, instance->engine->outputChannels()) ||
         !allocateTable(instance->pieceInputs, instance->engine->inputChannels()) ||
-        !allocateTable(instance->pieceOutputs, instance->engine->outputChannels())) {
+        !allocateTable(instance->pieceOutputs, instance->engine->outputChannels()) ||
+        !allocateTable(instance->inputCopies, instance->engine->inputChannels() * PluginInstance::kCopyFrames)) {
         releasePluginInstance(instance);
         return nullptr;
     }

@@ -44,5 +44,6 @@ void releasePluginInstance(PluginInstance* instance) {
     std::free(instance->audioOutputs);
     std::free(instance->pieceInputs);
     std::free(instance->pieceOutputs);
+    std::free(instance->inputCopies);
     delete instance;  // destroys ccMap
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/Disjoint.h"
 #include "engine/dsp.h"
 #include "plugin/Callbacks.h"
 #include "plugin/FlushToZero.h"
@@ -50,15 +51,41 @@ void syncControlPorts(PluginInstance& instance) {
 // its blocks are split.
 constexpr uint32_t kLongestPiece = INT32_MAX;
 
-// A block of 0 frames still reaches the engine, once.
+// An engine may write an output before it has read every input of the same
+// frames; only an output on its own channel's input, in the same place, is
+// left to it. Any other output on input `channel` over the `count` frames
+// from `done` would overwrite samples still to be read.
+bool overwrittenBeforeRead(const PluginInstance& instance, int channel, int outputs, uint32_t done, int count) {
+    const float* in = instance.audioInputs[channel] + done;
+    for (int k = 0; k < outputs; ++k) {
+        const float* out = instance.audioOutputs[k] + done;
+        if (!(k == channel && out == in) && !disjoint(out, in, count)) return true;
+    }
+    return false;
+}
+
+// A piece whose outputs would overwrite an input is at most kCopyFrames
+// long, and the engine reads that input from a copy. A block of 0 frames
+// still reaches the engine, once.
 void processInPieces(PluginInstance& instance, int inputs, int outputs, uint32_t length) {
     uint32_t done = 0;
     do {
-        const uint32_t count = std::min(length - done, kLongestPiece);
-        for (int c = 0; c < inputs; ++c) instance.pieceInputs[c] = instance.audioInputs[c] + done;
+        int count = static_cast<int>(std::min(length - done, kLongestPiece));
+        bool copying = false;
+        for (int c = 0; c < inputs && !copying; ++c) copying = overwrittenBeforeRead(instance, c, outputs, done, count);
+        if (copying) count = std::min(count, PluginInstance::kCopyFrames);
+        for (int c = 0; c < inputs; ++c) {
+            const float* in = instance.audioInputs[c] + done;
+            if (copying && overwrittenBeforeRead(instance, c, outputs, done, count)) {
+                float* copy = instance.inputCopies + static_cast<size_t>(c) * PluginInstance::kCopyFrames;
+                std::copy(in, in + count, copy);
+                in = copy;
+            }
+            instance.pieceInputs[c] = in;
+        }
         for (int k = 0; k < outputs; ++k) instance.pieceOutputs[k] = instance.audioOutputs[k] + done;
-        instance.engine->process(static_cast<int>(count), instance.pieceInputs, instance.pieceOutputs);
-        done += count;
+        instance.engine->process(count, instance.pieceInputs, instance.pieceOutputs);
+        done += static_cast<uint32_t>(count);
     } while (done < length);
 }
 

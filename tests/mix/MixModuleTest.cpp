@@ -185,7 +185,7 @@ const BadValue kBadValues[] = {
     {"CrossFeedBelow", 4, 90.0f, -FLT_MAX, 0.0f},   {"DryAbove", 5, -20.0f, 40.0f, 0.0f},
     {"WetAbove", 6, 0.0f, 1e20f, 6.0f},             {"WetBelow", 6, 0.0f, -1e20f, -60.0f},
     {"FreezeHuge", 7, 0.0f, 1e30f, 1.0f},           {"EnabledNegative", kEnabled, 1.0f, -1e30f, 0.0f},
-    {"EnabledNaN", kEnabled, 0.0f, kNaN, kNaN},
+    {"EnabledNaN", kEnabled, 0.0f, kNaN, kNaN},     {"EnabledTiny", kEnabled, 0.0f, 1e-30f, 1.0f},
 };
 
 class MixBadControlValue : public testing::TestWithParam<BadValue> {

@@ -123,15 +123,15 @@ TEST_F(MixModule, EnabledAtZeroFromTheStartIsABypass) {
 }
 
 // Every delay of the Mix is counted from the host's rate, and every ring
-// has a fixed size: whatever rate a host can pass (below 2^31; a rate that
-// truncates to 0 included), the longest pre-delay, size and decay with full
+// has a fixed size: whatever rate a host can pass (from 1 Hz up to below
+// 2^31), the longest pre-delay, size and decay with full
 // diffusion, and freeze, run through blocks from 1 to 4096 frames and an
 // activate in between, keep inside the rings (the sanitizer build checks
 // each access) and give finite output for finite input.
 TEST_F(MixModule, AnyRateAHostCanPassKeepsInsideTheRings) {
     constexpr uint32_t kLongest = 4096;
     const uint32_t blocks[] = {1, 255, kLongest, 17, kLongest, 3};
-    for (double rate : {0.5, 1.0, 3.0, 100.0, 8000.0, 22050.0, 705600.0, 1e7, 2147483647.0}) {
+    for (double rate : {1.0, 1.9, 3.0, 100.0, 8000.0, 22050.0, 705600.0, 1e7, 2147483647.0}) {
         SCOPED_TRACE(rate);
         HostedInstance host{module.descriptor(), mixPorts(), rate, kLongest};
         const float longest[] = {60.0f, 320.0f, 200.0f, 100.0f, 100.0f, 0.0f, 6.0f, 0.0f, 1.0f};

@@ -4,6 +4,7 @@
 // should send.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -158,6 +159,45 @@ TEST_F(MixModule, AnyRateAHostCanPassKeepsInsideTheRings) {
             host.deactivate();
         }
     }
+}
+
+// The whole Pre-delay range holds up to 768 kHz: there 200 ms delay the
+// wet impulse response by 153600 samples, and it is the response heard
+// without pre-delay, to the bit.
+TEST_F(MixModule, TwoHundredMillisecondsOfPreDelayAt768Kilohertz) {
+    constexpr uint32_t kPreDelay = 2, kDiffusion = 3, kDry = 5, kWet = 6;
+    constexpr size_t kDelay = 153600, kHeard = 8192;
+    struct Response {
+        std::vector<float> left, right;
+    };
+    const auto respond = [&](float preDelayMs) {
+        HostedInstance host{module.descriptor(), mixPorts(), 768000, kBlock};
+        host.control(kPreDelay) = preDelayMs;
+        host.control(kDiffusion) = 0;
+        host.control(kDry) = -60;
+        host.control(kWet) = 0;
+        host.activate();
+        Response response;
+        for (size_t done = 0; done < kDelay + kHeard; done += kBlock) {
+            for (int channel = 0; channel < 2; ++channel) {
+                std::fill(host.input(channel).begin(), host.input(channel).end(), 0.0f);
+                host.input(channel)[0] = done == 0 ? 0.25f : 0.0f;
+            }
+            host.run(kBlock);
+            response.left.insert(response.left.end(), host.output(0).begin(), host.output(0).end());
+            response.right.insert(response.right.end(), host.output(1).begin(), host.output(1).end());
+        }
+        return response;
+    };
+    const Response prompt = respond(0), delayed = respond(200);
+    const auto sounds = [](const std::vector<float>& s, size_t from, size_t to) {
+        return std::any_of(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(to),
+                           [](float x) { return x != 0; });
+    };
+    ASSERT_TRUE(sounds(prompt.left, 0, kHeard) && sounds(prompt.right, 0, kHeard));
+    EXPECT_FALSE(sounds(delayed.left, 0, kDelay) || sounds(delayed.right, 0, kDelay));
+    EXPECT_EQ(std::memcmp(delayed.left.data() + kDelay, prompt.left.data(), kHeard * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(delayed.right.data() + kDelay, prompt.right.data(), kHeard * sizeof(float)), 0);
 }
 
 // A value no host should send, and what the plug-in takes it as: a

@@ -13,36 +13,38 @@ namespace {
 
 // The nine controls in port order. Metadata keys: "lv2unit" names a standard
 // LV2 unit (units:s, units:ms, units:pc, units:db), "comment" is the port's
-// description, "designation" an LV2 designation, and "default" the default of
-// a toggle, whose builder call carries none: its init, which the registry and
-// the description take from there.
+// description, "designation" an LV2 designation, "default" the default of a
+// toggle, whose builder call carries none: its init, which the registry and
+// the description take from there; and "lv2" a port property: the
+// logarithmic sliders are those whose useful settings crowd the range's low
+// end (2.5 s lies at 4 % of a linear 0.2 to 60 s).
 struct Control {
     const char* label;
     float DuskhavenMix::*variable;
-    bool toggle;
+    bool toggle, logarithmic;
     float init, min, max, step;
     const char* unit;
     const char* comment;
 };
 
 const Control kControls[] = {
-    {kMixDecayTimeLabel, &DuskhavenMix::decayTime, false, 2.5f, 0.2f, 60.0f, 0.01f, "s",
+    {kMixDecayTimeLabel, &DuskhavenMix::decayTime, false, true, 2.5f, 0.2f, 60.0f, 0.01f, "s",
      "Reverberation time: how long the tail takes to fall by 60 dB"},
-    {kMixSizeLabel, &DuskhavenMix::size, false, 80.0f, 15.0f, 320.0f, 1.0f, "ms",
+    {kMixSizeLabel, &DuskhavenMix::size, false, true, 80.0f, 15.0f, 320.0f, 1.0f, "ms",
      "Delay of the longest comb: the size of the room"},
-    {kMixPreDelayLabel, &DuskhavenMix::preDelayMs, false, 10.0f, 0.0f, 200.0f, 0.1f, "ms",
+    {kMixPreDelayLabel, &DuskhavenMix::preDelayMs, false, false, 10.0f, 0.0f, 200.0f, 0.1f, "ms",
      "Time between the dry sound and the start of the reverb"},
-    {kMixDiffusionLabel, &DuskhavenMix::diffusionPercent, false, 70.0f, 0.0f, 100.0f, 1.0f, "pc",
+    {kMixDiffusionLabel, &DuskhavenMix::diffusionPercent, false, false, 70.0f, 0.0f, 100.0f, 1.0f, "pc",
      "All-pass diffusion of the tail: 0 keeps the separate echoes, 100 makes it dense"},
-    {kMixCrossFeedLabel, &DuskhavenMix::crossFeedPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc",
+    {kMixCrossFeedLabel, &DuskhavenMix::crossFeedPercent, false, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc",
      "How much of each input feeds the other side's reverb; 100 feeds both the same"},
-    {kMixDryLabel, &DuskhavenMix::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db",
+    {kMixDryLabel, &DuskhavenMix::dryDb, false, false, 0.0f, -60.0f, 0.0f, 0.1f, "db",
      "Level of the input in the output; -60 is off"},
-    {kMixWetLabel, &DuskhavenMix::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db",
+    {kMixWetLabel, &DuskhavenMix::wetDb, false, false, -12.0f, -60.0f, 6.0f, 0.1f, "db",
      "Level of the reverb in the output; -60 is off"},
-    {kMixFreezeLabel, &DuskhavenMix::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
+    {kMixFreezeLabel, &DuskhavenMix::freeze, true, false, 0.0f, 0.0f, 1.0f, 1.0f, nullptr,
      "Holds the tail and mutes the reverb's input"},
-    {kMixEnabledLabel, &DuskhavenMix::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr,
+    {kMixEnabledLabel, &DuskhavenMix::enabled, true, false, 1.0f, 0.0f, 1.0f, 1.0f, nullptr,
      "Off fades to the input unchanged while the reverb keeps running"},
 };
 enum ControlIndex { kDecayTime, kSize, kPreDelay, kDiffusion, kCrossFeed, kDry, kWet, kFreeze, kEnabled };
@@ -74,6 +76,7 @@ void DuskhavenMix::describeControls(UI* builder) {
     for (const Control& control : kControls) {
         if (control.unit) builder->attachMeta(nullptr, "lv2unit", control.unit);
         builder->attachMeta(nullptr, "comment", control.comment);
+        if (control.logarithmic) builder->attachMeta(nullptr, "lv2", "logarithmic");
         float* zone = &(this->*control.variable);
         if (control.toggle) {
             if (control.variable == &DuskhavenMix::enabled) builder->attachMeta(nullptr, "designation", "lv2:enabled");

@@ -5,9 +5,9 @@
 #include "engine/CacheLine.h"
 #include "engine/LinearGlide.h"
 
-// The delay in front of the reverb, one ring per channel inside the object:
-// 2^17 samples hold 200 ms at 384 kHz, so no rate a host can ask for makes
-// it allocate. A new delay does not jump: the output crossfades from the old
+// The delay in front of the reverb, one ring per channel inside the object,
+// so that no rate a host can ask for makes it allocate: 2^18 samples hold
+// the whole 200 ms up to 1309 kHz, and a longer delay is clamped. A new delay does not jump: the output crossfades from the old
 // tap to the new one, and a delay asked for during a crossfade follows once
 // it has finished.
 //
@@ -17,7 +17,7 @@
 // each one run.
 class PreDelay {
 public:
-    static constexpr uint32_t kRingSize = 1u << 17;
+    static constexpr uint32_t kRingSize = 1u << 18;
     static constexpr int kMaxBlock = 256;
     // A block is written before it is read, so it must not reach round the
     // ring onto the samples it still reads.

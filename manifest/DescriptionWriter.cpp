@@ -142,6 +142,8 @@ bool writePortProperty(FILE* out, const char* key, const char* value) {
         std::fputs("\tlv2:portProperty lv2:integer ;\n", out);
     } else if (std::strcmp(value, "hidden") == 0 || std::strcmp(value, "notOnGUI") == 0) {
         std::fputs("\tlv2:portProperty epp:notOnGUI ;\n", out);
+    } else if (std::strcmp(value, "logarithmic") == 0) {
+        std::fputs("\tlv2:portProperty epp:logarithmic ;\n", out);
     } else if (std::strncmp(value, "scalepoint", 10) == 0 || std::strncmp(value, "scalePoint", 10) == 0) {
         if (std::isspace(static_cast<unsigned char>(value[10]))) return writeScalePoints(out, value + 10);
     } else {

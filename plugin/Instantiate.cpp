@@ -108,15 +108,19 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sample_rate, const char*, c
         return nullptr;
     }
     // The rate is truncated into 32 bits; a rate that cannot be is refused
-    // before the conversion, which would otherwise be undefined.
-    if (!(sample_rate > 0 && sample_rate < kRateLimit)) {
+    // before the conversion, which would otherwise be undefined, and so is
+    // one below 1 Hz, which would truncate to a rate of 0.
+    if (!(sample_rate >= 1 && sample_rate < kRateLimit)) {
         releasePluginInstance(instance);
         return nullptr;
     }
     instance->sampleRate = static_cast<int32_t>(sample_rate);
     if (!buildEngineAndRegistry(*instance, instance->sampleRate) || !buildControlTables(*instance) ||
         !allocateTable(instance->audioInputs, instance->engine->inputChannels()) ||
-        !allocateTable(instance->audioOutputs, instance->engine->outputChannels())) {
+        !allocateTable(instance->audioOutputs, instance->engine->outputChannels()) ||
+        !allocateTable(instance->pieceInputs, instance->engine->inputChannels()) ||
+        !allocateTable(instance->pieceOutputs, instance->engine->outputChannels()) ||
+        !allocateTable(instance->inputCopies, instance->engine->inputChannels() * PluginInstance::kCopyFrames)) {
         releasePluginInstance(instance);
         return nullptr;
     }

@@ -42,5 +42,8 @@ void releasePluginInstance(PluginInstance* instance) {
     std::free(instance->portValues);
     std::free(instance->audioInputs);
     std::free(instance->audioOutputs);
+    std::free(instance->pieceInputs);
+    std::free(instance->pieceOutputs);
+    std::free(instance->inputCopies);
     delete instance;  // destroys ccMap
 }

@@ -29,6 +29,14 @@ struct PluginInstance {
     int32_t* outputControls = nullptr;  // element indices of output controls
     float** audioInputs = nullptr;
     float** audioOutputs = nullptr;
+    // What run hands the engine for one piece of a block: where each
+    // channel's samples of the piece lie.
+    const float** pieceInputs = nullptr;
+    float** pieceOutputs = nullptr;
+    // Per audio input, kCopyFrames samples: where run copies the input of a
+    // piece before an output that lies on it is written.
+    static constexpr int kCopyFrames = 4096;
+    float* inputCopies = nullptr;
     const LV2_Atom_Sequence* eventPort = nullptr;
     std::map<uint8_t, int32_t> ccMap;  // MIDI controller -> position in inputControls
     const LV2_URID_Map* uridMap = nullptr;

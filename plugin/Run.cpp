@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
+#include "engine/Disjoint.h"
 #include "engine/dsp.h"
 #include "plugin/Callbacks.h"
 #include "plugin/FlushToZero.h"
@@ -43,6 +46,49 @@ void syncControlPorts(PluginInstance& instance) {
     }
 }
 
+// process takes a signed 32-bit count, so a longer block goes in pieces,
+// which give the samples of one call: no engine's output depends on where
+// its blocks are split.
+constexpr uint32_t kLongestPiece = INT32_MAX;
+
+// An engine may write an output before it has read every input of the same
+// frames; only an output on its own channel's input, in the same place, is
+// left to it. Any other output on input `channel` over the `count` frames
+// from `done` would overwrite samples still to be read.
+bool overwrittenBeforeRead(const PluginInstance& instance, int channel, int outputs, uint32_t done, int count) {
+    const float* in = instance.audioInputs[channel] + done;
+    for (int k = 0; k < outputs; ++k) {
+        const float* out = instance.audioOutputs[k] + done;
+        if (!(k == channel && out == in) && !disjoint(out, in, count)) return true;
+    }
+    return false;
+}
+
+// A piece whose outputs would overwrite an input is at most kCopyFrames
+// long, and the engine reads that input from a copy. A block of 0 frames
+// still reaches the engine, once.
+void processInPieces(PluginInstance& instance, int inputs, int outputs, uint32_t length) {
+    uint32_t done = 0;
+    do {
+        int count = static_cast<int>(std::min(length - done, kLongestPiece));
+        bool copying = false;
+        for (int c = 0; c < inputs && !copying; ++c) copying = overwrittenBeforeRead(instance, c, outputs, done, count);
+        if (copying) count = std::min(count, PluginInstance::kCopyFrames);
+        for (int c = 0; c < inputs; ++c) {
+            const float* in = instance.audioInputs[c] + done;
+            if (copying && overwrittenBeforeRead(instance, c, outputs, done, count)) {
+                float* copy = instance.inputCopies + static_cast<size_t>(c) * PluginInstance::kCopyFrames;
+                std::copy(in, in + count, copy);
+                in = copy;
+            }
+            instance.pieceInputs[c] = in;
+        }
+        for (int k = 0; k < outputs; ++k) instance.pieceOutputs[k] = instance.audioOutputs[k] + done;
+        instance.engine->process(count, instance.pieceInputs, instance.pieceOutputs);
+        done += static_cast<uint32_t>(count);
+    } while (done < length);
+}
+
 void copyOutputControls(const PluginInstance& instance) {
     const ControlElement* elements = instance.registry->elements;
     for (int32_t k = 0; k < instance.outputControlCount; ++k) {
@@ -69,7 +115,7 @@ void run(LV2_Handle handle, uint32_t sample_count) {
     }
     if (!instance.ccMap.empty() && instance.eventPort != nullptr) applyMidiControl(instance);
     syncControlPorts(instance);
-    instance.engine->process(static_cast<int>(sample_count), instance.audioInputs, instance.audioOutputs);
+    processInPieces(instance, inputs, outputs, sample_count);
     copyOutputControls(instance);
 }
 

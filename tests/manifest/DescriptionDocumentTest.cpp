@@ -138,6 +138,7 @@ const std::vector<MetadataCase> kMetadataCases = {
     {"Integer", {{"lv2", "integer"}}, kInteger, "", false},
     {"Hidden", {{"lv2", "hidden"}}, kNotOnGui, "", false},
     {"NotOnGui", {{"lv2", "notOnGUI"}}, kNotOnGui, "", false},
+    {"Logarithmic", {{"lv2", "logarithmic"}}, "\tlv2:portProperty epp:logarithmic ;\n", "", false},
     {"TwoScalePoints", {{"lv2", "scalepoint Low 0 High 1"}}, scalePoint("Low", "0") + scalePoint("High", "1"), "", false},
     {"ScalePointCapitalAndFractions", {{"lv2", "scalePoint\tHalf 0.5  Quarter 2.5e-1"}},
      scalePoint("Half", "0.5") + scalePoint("Quarter", "0.25"), "", false},

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"FreezeNaN", &DuskhavenMix::freeze, kNaN, 0},
                     Case{"FreezeAnyPositive", &DuskhavenMix::freeze, 0.001f, 1},
                     Case{"EnabledNaN", &DuskhavenMix::enabled, kNaN, 1},
+                    Case{"EnabledAnyPositive", &DuskhavenMix::enabled, 0.001f, 1},
                     Case{"EnabledNegative", &DuskhavenMix::enabled, -3, 0}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

@@ -4,6 +4,7 @@
 // should send.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -123,15 +124,15 @@ TEST_F(MixModule, EnabledAtZeroFromTheStartIsABypass) {
 }
 
 // Every delay of the Mix is counted from the host's rate, and every ring
-// has a fixed size: whatever rate a host can pass (below 2^31; a rate that
-// truncates to 0 included), the longest pre-delay, size and decay with full
+// has a fixed size: whatever rate a host can pass (from 1 Hz up to below
+// 2^31), the longest pre-delay, size and decay with full
 // diffusion, and freeze, run through blocks from 1 to 4096 frames and an
 // activate in between, keep inside the rings (the sanitizer build checks
 // each access) and give finite output for finite input.
 TEST_F(MixModule, AnyRateAHostCanPassKeepsInsideTheRings) {
     constexpr uint32_t kLongest = 4096;
     const uint32_t blocks[] = {1, 255, kLongest, 17, kLongest, 3};
-    for (double rate : {0.5, 1.0, 3.0, 100.0, 8000.0, 22050.0, 705600.0, 1e7, 2147483647.0}) {
+    for (double rate : {1.0, 1.9, 3.0, 100.0, 8000.0, 22050.0, 705600.0, 1e7, 2147483647.0}) {
         SCOPED_TRACE(rate);
         HostedInstance host{module.descriptor(), mixPorts(), rate, kLongest};
         const float longest[] = {60.0f, 320.0f, 200.0f, 100.0f, 100.0f, 0.0f, 6.0f, 0.0f, 1.0f};
@@ -160,6 +161,45 @@ TEST_F(MixModule, AnyRateAHostCanPassKeepsInsideTheRings) {
     }
 }
 
+// The whole Pre-delay range holds up to 768 kHz: there 200 ms delay the
+// wet impulse response by 153600 samples, and it is the response heard
+// without pre-delay, to the bit.
+TEST_F(MixModule, TwoHundredMillisecondsOfPreDelayAt768Kilohertz) {
+    constexpr uint32_t kPreDelay = 2, kDiffusion = 3, kDry = 5, kWet = 6;
+    constexpr size_t kDelay = 153600, kHeard = 8192;
+    struct Response {
+        std::vector<float> left, right;
+    };
+    const auto respond = [&](float preDelayMs) {
+        HostedInstance host{module.descriptor(), mixPorts(), 768000, kBlock};
+        host.control(kPreDelay) = preDelayMs;
+        host.control(kDiffusion) = 0;
+        host.control(kDry) = -60;
+        host.control(kWet) = 0;
+        host.activate();
+        Response response;
+        for (size_t done = 0; done < kDelay + kHeard; done += kBlock) {
+            for (int channel = 0; channel < 2; ++channel) {
+                std::fill(host.input(channel).begin(), host.input(channel).end(), 0.0f);
+                host.input(channel)[0] = done == 0 ? 0.25f : 0.0f;
+            }
+            host.run(kBlock);
+            response.left.insert(response.left.end(), host.output(0).begin(), host.output(0).end());
+            response.right.insert(response.right.end(), host.output(1).begin(), host.output(1).end());
+        }
+        return response;
+    };
+    const Response prompt = respond(0), delayed = respond(200);
+    const auto sounds = [](const std::vector<float>& s, size_t from, size_t to) {
+        return std::any_of(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(to),
+                           [](float x) { return x != 0; });
+    };
+    ASSERT_TRUE(sounds(prompt.left, 0, kHeard) && sounds(prompt.right, 0, kHeard));
+    EXPECT_FALSE(sounds(delayed.left, 0, kDelay) || sounds(delayed.right, 0, kDelay));
+    EXPECT_EQ(std::memcmp(delayed.left.data() + kDelay, prompt.left.data(), kHeard * sizeof(float)), 0);
+    EXPECT_EQ(std::memcmp(delayed.right.data() + kDelay, prompt.right.data(), kHeard * sizeof(float)), 0);
+}
+
 // A value no host should send, and what the plug-in takes it as: a
 // non-finite one is never taken (the last value, `base`, which is not the
 // default, stays), one out of range acts as the nearest end of the range.
@@ -185,7 +225,7 @@ const BadValue kBadValues[] = {
     {"CrossFeedBelow", 4, 90.0f, -FLT_MAX, 0.0f},   {"DryAbove", 5, -20.0f, 40.0f, 0.0f},
     {"WetAbove", 6, 0.0f, 1e20f, 6.0f},             {"WetBelow", 6, 0.0f, -1e20f, -60.0f},
     {"FreezeHuge", 7, 0.0f, 1e30f, 1.0f},           {"EnabledNegative", kEnabled, 1.0f, -1e30f, 0.0f},
-    {"EnabledNaN", kEnabled, 0.0f, kNaN, kNaN},
+    {"EnabledNaN", kEnabled, 0.0f, kNaN, kNaN},     {"EnabledTiny", kEnabled, 0.0f, 1e-30f, 1.0f},
 };
 
 class MixBadControlValue : public testing::TestWithParam<BadValue> {

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "tests/mix/MixHarness.h"
 #include "tests/support/FlushToZeroFixture.h"
@@ -64,15 +67,49 @@ TEST_F(Toggles, BypassFadesToTheInputBitsAndComesBackIntoALiveTail) {
     EXPECT_GT(after, 0.7 * before);
 }
 
-TEST_F(Toggles, BypassCopiesNegativeZeroAndNonNumbersAsTheyAre) {
-    auto mix = preparedMix(kRate, {{&DuskhavenMix::enabled, 0}});
-    Stereo odd = silentStereo(256);
-    odd.left[3] = -0.0f;
-    odd.right[5] = std::nanf("");
-    odd.left[7] = INFINITY;
-    odd.right[9] = -1e30f;
-    EXPECT_TRUE(sameBits(odd, runMix(*mix, odd, 256)));
+// Once the fade has ended the bypass copies the input, -0.0 and non-numbers
+// as they are: bypassed from the start, and also where a glide is still
+// under way in the same stretch (the end of the fade itself, or Dry or Wet
+// moved while bypassed). Recomputed as in × 1 + mix × 0 instead, -0.0 would
+// come out as +0.0 and an infinity as NaN.
+struct BypassCase {
+    const char* name;
+    std::vector<ControlChange> changes;
+    size_t copiedFrom;  // the first frame whose output must be the input's bits
+};
+
+void PrintTo(const BypassCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr size_t kSwitch = 4096;
+constexpr size_t kFadeFrames = 960;  // 20 ms at 48 kHz
+
+const BypassCase kBypassCases[] = {
+    {"FromTheStart", {{0, {{&DuskhavenMix::enabled, 0}}}}, 0},
+    {"AfterTheFadeInTheBlockItEnds", {{kSwitch, {{&DuskhavenMix::enabled, 0}}}}, kSwitch + kFadeFrames},
+    {"DuringADryGlide", {{0, {{&DuskhavenMix::enabled, 0}}}, {kSwitch, {{&DuskhavenMix::dryDb, -20}}}}, 0},
+    {"DuringAWetGlide", {{0, {{&DuskhavenMix::enabled, 0}}}, {kSwitch, {{&DuskhavenMix::wetDb, 0}}}}, 0},
+};
+
+class Bypass : public Toggles, public testing::WithParamInterface<BypassCase> {};
+
+TEST_P(Bypass, CopiesNegativeZeroAndNonNumbersAsTheyAre) {
+    const BypassCase& c = GetParam();
+    // A sine that keeps the reverb busy, then odd values among it from the
+    // switch on, in blocks of 2048 so that one block holds the switch and
+    // what follows the end of the fade.
+    Stereo odd = sine(2 * kSwitch, 440, kRate, 0.25f);
+    const float values[] = {-0.0f, INFINITY, -INFINITY, -0.0f, std::nanf(""), -1e30f, 1e-40f};
+    for (size_t i = kSwitch, k = 0; i + 1 < odd.size(); i += 3, ++k) {
+        odd.left[i] = values[k % 7];
+        odd.right[i + 1] = values[(k + 3) % 7];
+    }
+    auto mix = preparedMix(kRate);
+    const Stereo out = runMix(*mix, odd, 2048, c.changes);
+    EXPECT_TRUE(sameBits(slice(odd, c.copiedFrom, odd.size()), slice(out, c.copiedFrom, out.size())));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stretches, Bypass, testing::ValuesIn(kBypassCases),
+                         [](const testing::TestParamInfo<BypassCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Toggles, FreezeGlidesInAndOutAndHoldsTheTail) {
     auto mix = preparedMix(kRate, {{&DuskhavenMix::decayTime, 1}, {&DuskhavenMix::dryDb, -60},

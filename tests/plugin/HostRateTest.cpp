@@ -32,6 +32,6 @@ TEST_P(HostRate, IsTruncatedForTheEngine) {
 INSTANTIATE_TEST_SUITE_P(Rates, HostRate,
                          testing::Values(RateCase{48000.0, 48000}, RateCase{44100.9, 44100}, RateCase{96000.5, 96000},
                                          RateCase{22050.0001, 22050},
-                                         RateCase{std::numeric_limits<double>::denorm_min(), 0}, RateCase{0.5, 0},
+                                         RateCase{1.0, 1}, RateCase{1.9999, 1},
                                          RateCase{2147483647.0, 2147483647},
                                          RateCase{std::nextafter(2147483648.0, 0.0), 2147483647}));

@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -64,18 +66,34 @@ TEST_F(UridMapFeature, CleanupRightAfterInstantiateReleasesEverything) {
     }
 }
 
-class HostileSampleRate : public UridMapFeature, public testing::WithParamInterface<double> {};
+struct Module {
+    const char* name;
+    const char* path;
+};
+
+void PrintTo(const Module& module, std::ostream* out) { *out << module.name; }
+
+class HostileSampleRate : public testing::TestWithParam<std::tuple<Module, double>> {};
 
 // A rate whose truncation does not fit the instance's 32-bit rate is refused
-// before the conversion (the sanitizer build traps the conversion itself).
+// before the conversion (the sanitizer build traps the conversion itself),
+// and so is every rate below 1 Hz, which would leave an instance running at
+// a rate of 0.
 TEST_P(HostileSampleRate, IsRefused) {
+    HostModule module(std::get<0>(GetParam()).path);
+    const LV2_Descriptor* d = module.descriptor();
     UridMap map;
     StderrCapture err;
-    EXPECT_EQ(d->instantiate(d, GetParam(), "", map.features()), nullptr);
+    EXPECT_EQ(d->instantiate(d, std::get<1>(GetParam()), "", map.features()), nullptr);
     EXPECT_EQ(err.text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, HostileSampleRate,
-                         testing::Values(std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, -48000.0,
-                                         -2147483649.0, 2147483648.0, 2147483648.5, 1e300, DBL_MAX,
-                                         std::numeric_limits<double>::denorm_min() * -1));
+INSTANTIATE_TEST_SUITE_P(
+    Rates, HostileSampleRate,
+    testing::Combine(testing::Values(Module{"Duskhaven", DUSKHAVEN_MODULE_PATH},
+                                     Module{"DuskhavenMix", DUSKHAVEN_MIX_MODULE_PATH}),
+                     testing::Values(std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, -48000.0,
+                                     -2147483649.0, 2147483648.0, 2147483648.5, 1e300, DBL_MAX,
+                                     std::numeric_limits<double>::denorm_min() * -1,
+                                     std::numeric_limits<double>::denorm_min(), 1e-300, 0.5,
+                                     std::nextafter(1.0, 0.0))));

@@ -33,8 +33,8 @@ TEST(AllocatorSpy, SeesThePlugInsTables) {
     AllocatorSpy spy;
     d->cleanup(d->instantiate(d, 48000, "", map.features()));
     const AllocatorCalls calls = spy.stop();
-    EXPECT_EQ(calls.calloc, 7);
-    EXPECT_GE(calls.free, 7);
+    EXPECT_EQ(calls.calloc, 10);
+    EXPECT_GE(calls.free, 10);
 }
 
 TEST(RealTime, RunNeitherAllocatesNorLocks) {

@@ -24,6 +24,11 @@ void runRealTimeWorkload(HostedInstance& host) {
             if ((block + port) % 5 == 0) host.control(port) = values[(block / 5 + port) % 7];
         }
         host.input(0)[block % kRealTimeCapacity] = static_cast<float>(block % 17) * 0.05f - 0.4f;
+        // Every third block the outputs lie crossed on the inputs, which run
+        // reads from copies.
+        const bool crossed = block % 3 == 1;
+        host.connect(host.outputPort(0), crossed ? host.input(1).data() : host.output(0).data());
+        host.connect(host.outputPort(1), crossed ? host.input(0).data() : host.output(1).data());
         host.run((block * 37u) % (kRealTimeCapacity + 1));
     }
 }

@@ -20,6 +20,6 @@ PortLayout realTimePorts();
 AtomSequence realTimeEvents(LV2_URID midi);
 
 // Thousands of blocks of every length up to the capacity, 0 included, with
-// control ports changing (NaN among them), inactive stretches, and the
-// events connected.
+// control ports changing (NaN among them), inactive stretches, outputs now
+// and then crossed on the inputs, and the events connected.
 void runRealTimeWorkload(HostedInstance& host);

@@ -52,6 +52,10 @@ void ScriptedEngine::resetState(int rate) {
 void ScriptedEngine::process(int count, const float* const* inputs, float* const* outputs) {
     ++processCalls;
     lastCount = count;
+    if (script_.recordOnly) {
+        calls.push_back({count, {inputs, inputs + script_.inputs}, {outputs, outputs + script_.outputs}});
+        return;
+    }
     float peak = 0;
     for (int j = 0; j < count && script_.inputs > 0; ++j) peak = std::fmax(peak, std::fabs(inputs[0][j]));
     for (size_t i = 0; i < zones_.size(); ++i) {

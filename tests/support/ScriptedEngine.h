@@ -23,6 +23,15 @@ struct EngineScript {
     int inputs = 2;
     int outputs = 2;
     std::vector<ScriptedControl> controls;
+    // process records each call in `calls` and touches no sample, so that a
+    // count far beyond the buffers can be followed.
+    bool recordOnly = false;
+};
+
+struct ProcessCall {
+    int count;
+    std::vector<const float*> inputs;
+    std::vector<float*> outputs;
 };
 
 // The script that the next createEngine() call builds from.
@@ -36,6 +45,7 @@ ScriptedEngine* lastBuiltEngine();
 
 // Processing: each output channel k copies input channel k (silence where no
 // such input exists); each meter reads the block's peak of input channel 0.
+// Recording only, neither.
 class ScriptedEngine final : public dsp {
 public:
     explicit ScriptedEngine(EngineScript script);
@@ -57,6 +67,7 @@ public:
     int preparedRate = 0;
     int processCalls = 0;
     int lastCount = 0;
+    std::vector<ProcessCall> calls;  // recording only
 
 private:
     EngineScript script_;

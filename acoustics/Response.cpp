@@ -1,0 +1,23 @@
+#include "acoustics/Response.h"
+
+size_t firstSoundFrame(const std::vector<float>& interleaved, int channels) {
+    const size_t width = static_cast<size_t>(channels);
+    size_t frame = 0;
+    while (frame < interleaved.size() / width) {
+        for (size_t c = 0; c < width; ++c) {
+            if (interleaved[frame * width + c] != 0) return frame;
+        }
+        ++frame;
+    }
+    return frame;
+}
+
+std::vector<double> channelSamples(const std::vector<float>& interleaved, int channels, int channel,
+                                   size_t from) {
+    const size_t width = static_cast<size_t>(channels);
+    std::vector<double> samples;
+    for (size_t frame = from; frame < interleaved.size() / width; ++frame) {
+        samples.push_back(interleaved[frame * width + static_cast<size_t>(channel)]);
+    }
+    return samples;
+}

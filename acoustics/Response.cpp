@@ -1,5 +1,7 @@
 #include "acoustics/Response.h"
 
+#include <cmath>
+
 size_t firstSoundFrame(const std::vector<float>& interleaved, int channels) {
     const size_t width = static_cast<size_t>(channels);
     size_t frame = 0;
@@ -20,4 +22,15 @@ std::vector<double> channelSamples(const std::vector<float>& interleaved, int ch
         samples.push_back(interleaved[frame * width + static_cast<size_t>(channel)]);
     }
     return samples;
+}
+
+std::optional<FrameWindow> windowAfterFirstSound(const std::vector<float>& interleaved, int channels,
+                                                 double sampleRate, double startSeconds, double endSeconds) {
+    const size_t frames = interleaved.size() / static_cast<size_t>(channels);
+    const size_t onset = firstSoundFrame(interleaved, channels);
+    if (!(startSeconds >= 0 && endSeconds > startSeconds) || onset == frames) return std::nullopt;
+    const double from = static_cast<double>(onset) + std::round(startSeconds * sampleRate);
+    const double to = static_cast<double>(onset) + std::round(endSeconds * sampleRate);
+    if (!(to > from && to <= static_cast<double>(frames))) return std::nullopt;
+    return FrameWindow{static_cast<size_t>(from), static_cast<size_t>(to)};
 }

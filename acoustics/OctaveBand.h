@@ -10,8 +10,8 @@
 // transform with both edges prewarped), -32.7 dB one octave out (the
 // sixth-order filter of common octave meters gives -19.6 there, and lets a
 // slower neighbour's tail lengthen a band's reading twice as much). Its own
-// impulse response falls 60 dB within 0.1 s at 125 Hz, a tenth of that at
-// 1 kHz. Computed in double, forward in time.
+// impulse response stays above 60 dB under its peak for 0.12 s at 125 Hz,
+// 15 ms at 1 kHz. Computed in double, forward in time.
 
 constexpr std::array<double, 7> kOctaveCentresHz{125, 250, 500, 1000, 2000, 4000, 8000};
 

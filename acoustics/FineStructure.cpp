@@ -10,8 +10,9 @@ std::optional<std::vector<double>> fineStructureDb(const std::vector<double>& sa
     const double sixthOctave = std::pow(2.0, 1.0 / 6);
     const size_t lowest = static_cast<size_t>(std::ceil(kFineStructureLowHz / sixthOctave));
     const size_t highest = static_cast<size_t>(std::floor(kFineStructureHighHz * sixthOctave));
+    if (!(sampleRate > 2.0 * static_cast<double>(highest) && sampleRate < 1e7)) return std::nullopt;
     const size_t rate = static_cast<size_t>(sampleRate);
-    if (static_cast<double>(rate) != sampleRate || 2 * highest >= rate) return std::nullopt;
+    if (static_cast<double>(rate) != sampleRate) return std::nullopt;
     if (!(from < to && to <= samples.size())) return std::nullopt;
 
     const size_t length = to - from, seconds = (length + rate - 1) / rate;

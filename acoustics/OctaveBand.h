@@ -8,8 +8,8 @@
 // fifth-order low-pass prototype): 0 dB at its centre, -3.01 dB at its edges,
 // which are the centre divided and multiplied by √2 exactly (the bilinear
 // transform with both edges prewarped), -32.7 dB one octave out (the
-// sixth-order filter of common octave meters gives -19.6 there, and lets a
-// slower neighbour's tail lengthen a band's reading twice as much). Its own
+// sixth-order filters of common octave meters give -19.6 there, and let a
+// slower neighbour's tail lengthen a band's reading more). Its own
 // impulse response stays above 60 dB under its peak for 0.12 s at 125 Hz,
 // 15 ms at 1 kHz. Computed in double, forward in time.
 

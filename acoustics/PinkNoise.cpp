@@ -1,6 +1,7 @@
 #include "acoustics/PinkNoise.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -8,6 +9,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kLowEdgeHz = 20;
 constexpr double kHighEdgeHz = 20000;
 constexpr double kHighestShareOfRate = 0.45;
+constexpr double kLowestRate = 1000;
 // The pairs: a pole every half octave from here up to the highest share of
 // the rate (above the high edge too, so that the slope below it does not
 // lack their skirts), its zero a quarter octave above it.
@@ -42,6 +44,7 @@ double quarterOctaves(int k) {
 }  // namespace
 
 PinkNoise::PinkNoise(double sampleRate, std::uint64_t seed, double rms) : state_(seed) {
+    if (!(sampleRate >= kLowestRate)) throw std::invalid_argument("pink noise needs a rate of 1 kHz or more");
     // (1 + s/ωz)/(1 + s/ωp) by the bilinear transform, 1 at DC. Only the pole
     // is prewarped; the zero keeps the analog ratio 2^(1/4), so that every
     // pair takes off 1.505 dB, near half the rate too.

@@ -21,6 +21,7 @@
 // makes its expected RMS `rms` (a linear value: 0.25 is -12.04 dBFS).
 class PinkNoise {
 public:
+    // Throws std::invalid_argument for a rate under 1 kHz.
     PinkNoise(double sampleRate, std::uint64_t seed, double rms);
     float next();
 

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "acoustics/Fourier.h"
 #include "acoustics/StereoCorrelation.h"
@@ -71,6 +72,7 @@ TEST(PinkNoise, StereoIsTwoIndependentNoises) {
     const std::vector<float> left = pinkNoise(480000, 48000, 3, 0.25);
     for (size_t n = 0; n < left.size(); ++n) ASSERT_EQ(stereo[2 * n], left[n]) << n;
     EXPECT_NE(pinkNoise(16, 48000, 4, 0.25), pinkNoise(16, 48000, 3, 0.25));
+    EXPECT_THROW(PinkNoise(999, 1, 0.25), std::invalid_argument);
 }
 
 // The same bits everywhere: these were printed on x86-64 and hold on every

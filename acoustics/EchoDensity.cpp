@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acoustics/Response.h"
+
 namespace {
 
 constexpr double kWindowSeconds = 0.02;
@@ -33,13 +35,7 @@ std::vector<double> echoDensityProfile(const std::vector<float>& samples, size_t
 EchoDensity measureEchoDensity(const std::vector<float>& interleaved, int channels, double sampleRate,
                                double startSeconds, double endSeconds) {
     const size_t frames = interleaved.size() / static_cast<size_t>(channels);
-    size_t onset = 0;
-    while (onset < frames) {
-        bool sound = false;
-        for (int c = 0; c < channels; ++c) sound = sound || interleaved[onset * channels + c] != 0;
-        if (sound) break;
-        ++onset;
-    }
+    const size_t onset = firstSoundFrame(interleaved, channels);
     const size_t from = onset + static_cast<size_t>(std::lround(startSeconds * sampleRate));
     const size_t to = std::min(frames, onset + static_cast<size_t>(std::lround(endSeconds * sampleRate)));
     const size_t window = static_cast<size_t>(std::lround(kWindowSeconds * sampleRate));

@@ -49,8 +49,8 @@ bool cutWhileRinging(const std::vector<double>& curveDb, double slopeDbPerFrame,
 
 }  // namespace
 
-std::optional<DecayFit> fitDecay(const std::vector<double>& curveDb, double sampleRate, double upperDb,
-                                 double lowerDb) {
+std::optional<DecayFit> fitDecayLine(const std::vector<double>& curveDb, double sampleRate, double upperDb,
+                                     double lowerDb) {
     // The curve falls monotonically, so the stretch is one run of frames.
     size_t first = 0;
     while (first < curveDb.size() && curveDb[first] > upperDb) ++first;
@@ -71,10 +71,16 @@ std::optional<DecayFit> fitDecay(const std::vector<double>& curveDb, double samp
     }
     const double slope = (n * sumTY - sumT * sumY) / (n * sumTT - sumT * sumT);
     if (!(slope < 0)) return std::nullopt;
-    if (cutWhileRinging(curveDb, slope / sampleRate, lowerDb)) return std::nullopt;
     const double interceptAtFirst = (sumY - slope * sumT) / n;
     const double start = static_cast<double>(first) / sampleRate;
     return DecayFit{-60.0 / slope, slope, interceptAtFirst - slope * start};
+}
+
+std::optional<DecayFit> fitDecay(const std::vector<double>& curveDb, double sampleRate, double upperDb,
+                                 double lowerDb) {
+    const std::optional<DecayFit> fit = fitDecayLine(curveDb, sampleRate, upperDb, lowerDb);
+    if (fit && cutWhileRinging(curveDb, fit->slopeDbPerSecond / sampleRate, lowerDb)) return std::nullopt;
+    return fit;
 }
 
 double peakDbfs(const std::vector<float>& samples) {

@@ -31,5 +31,11 @@ struct DecayFit {
 std::optional<DecayFit> fitDecay(const std::vector<double>& curveDb, double sampleRate, double upperDb,
                                  double lowerDb);
 
+// The same line without the check for a response cut short, for a curve
+// whose end has been judged otherwise (NoiseTruncation.h). No estimate when
+// fewer than two frames lie in the stretch or the curve does not fall.
+std::optional<DecayFit> fitDecayLine(const std::vector<double>& curveDb, double sampleRate, double upperDb,
+                                     double lowerDb);
+
 // The largest absolute sample value in dB full scale; -infinity for silence.
 double peakDbfs(const std::vector<float>& samples);

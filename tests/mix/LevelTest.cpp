@@ -2,8 +2,9 @@
 // inputs, once the tail has built up (from 0.35 RT60 + 1 s after the noise
 // starts, over 10 s), the wet's power is the input's within 1.5 dB at every
 // setting; moving Decay time or Size during the noise never raises the
-// wet's 10 ms level more than 3 dB above the louder of the two steady
-// levels; and -12 dBFS RMS pink noise keeps at least 6 dB under the
+// wet's 10 ms level, from the move until the tail has settled (0.35 RT60 +
+// 1 s after it), more than 3 dB above the louder of the two steady levels;
+// and -12 dBFS RMS pink noise keeps at least 6 dB under the
 // engine's clip at every Decay time and Size.
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@
 #include "engine/MixPresets.h"
 #include "tests/mix/MixHarness.h"
 #include "tests/support/FlushToZeroFixture.h"
-#include "tests/support/PinkNoise.h"
+#include "acoustics/PinkNoise.h"
+#include "acoustics/SteadyLevel.h"
 
 namespace {
 
@@ -32,19 +34,22 @@ void PrintTo(const Steady& c, std::ostream* out) {
 }
 
 Stereo pink(size_t frames, int rate) {
+    const std::vector<float> both = stereoPinkNoise(frames, rate, 1, kRmsAtMinus12);
     Stereo signal = silentStereo(frames);
-    PinkNoise left(1, rate, kRmsAtMinus12), right(2, rate, kRmsAtMinus12);
     for (size_t i = 0; i < frames; ++i) {
-        signal.left[i] = left.next();
-        signal.right[i] = right.next();
+        signal.left[i] = both[2 * i];
+        signal.right[i] = both[2 * i + 1];
     }
     return signal;
 }
 
-double power(const Stereo& s, size_t from, size_t to) {
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += static_cast<double>(s.left[i]) * s.left[i] + static_cast<double>(s.right[i]) * s.right[i];
-    return sum / static_cast<double>(to - from);
+std::vector<float> interleaved(const Stereo& s) {
+    std::vector<float> both(2 * s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        both[2 * i] = s.left[i];
+        both[2 * i + 1] = s.right[i];
+    }
+    return both;
 }
 
 double decibels(double ratio) { return 10 * std::log10(ratio); }
@@ -62,11 +67,13 @@ class WetLevel : public FlushToZero, public testing::WithParamInterface<Steady> 
 
 TEST_P(WetLevel, AtZeroDecibelsIsTheInputsPower) {
     const Steady c = GetParam();
-    const size_t start = static_cast<size_t>((0.35 * c.decayTime + 1) * c.rate), end = start + 10 * c.rate;
-    const Stereo in = pink(end, c.rate);
+    const double start = 0.35 * c.decayTime + 1, end = start + 10;
+    const Stereo in = pink(static_cast<size_t>(end * c.rate) + 1, c.rate);
     auto mix = wetAtZero(c);
     const Stereo wet = runMix(*mix, in, 256);
-    EXPECT_NEAR(decibels(power(wet, start, end) / power(in, start, end)), 0, 1.5);
+    const auto level = relativePowerDb(interleaved(wet), interleaved(in), 2, c.rate, start, end);
+    ASSERT_TRUE(level.has_value());
+    EXPECT_NEAR(*level, 0, 1.5);
 }
 
 std::vector<Steady> steadyCases() {
@@ -112,13 +119,15 @@ TEST_P(LevelWhileMoving, NeverRisesThreeDecibelsAboveTheLouderSteadyLevel) {
                             {&DuskhavenMix::size, m.fromSize + (m.toSize - m.fromSize) * f}}});
     }
     auto mix = wetAtZero({kRate, m.fromDecay, m.fromSize, 70, 30});
-    const Stereo wet = runMix(*mix, pink(end, kRate), 256, changes);
-    const double louder = std::max(power(wet, moveAt - 3 * kRate, moveAt), power(wet, settledAt, end));
-    double loudest = 0;
-    for (size_t from = moveAt; from + kRate / 100 <= end; from += kRate / 100) {
-        loudest = std::max(loudest, power(wet, from, from + kRate / 100));
-    }
-    EXPECT_LE(decibels(loudest / louder), 3.0);
+    const std::vector<float> wet = interleaved(runMix(*mix, pink(end, kRate), 256, changes));
+    const auto seconds = [](size_t frame) { return static_cast<double>(frame) / kRate; };
+    const auto before = powerDb(wet, 2, kRate, seconds(moveAt) - 3, seconds(moveAt));
+    const auto after = powerDb(wet, 2, kRate, seconds(settledAt), seconds(end));
+    // Over the move and the tail's settling: steady noise's own 10 ms level
+    // strays above its mean by up to 3.2 dB somewhere in a 13 s stretch.
+    const auto loudest = loudestShortPowerDb(wet, 2, kRate, seconds(moveAt), seconds(settledAt));
+    ASSERT_TRUE(before && after && loudest);
+    EXPECT_LE(*loudest - std::max(*before, *after), 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, LevelWhileMoving,

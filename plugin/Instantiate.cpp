@@ -116,7 +116,8 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sample_rate, const char*, c
     instance->sampleRate = static_cast<int32_t>(sample_rate);
     if (!buildEngineAndRegistry(*instance, instance->sampleRate) || !buildControlTables(*instance) ||
         !allocateTable(instance->audioInputs, instance->engine->inputChannels()) ||
-        !allocateTable(instance->audioOutputs, instance->engine->outputChannels())) {
+        !allocateTable(instance->audioOutputs, instance->engine->outputChannels()) ||
+        !allocateTable(instance->passFrame, instance->engine->inputChannels())) {
         releasePluginInstance(instance);
         return nullptr;
     }

@@ -42,5 +42,6 @@ void releasePluginInstance(PluginInstance* instance) {
     std::free(instance->portValues);
     std::free(instance->audioInputs);
     std::free(instance->audioOutputs);
+    std::free(instance->passFrame);
     delete instance;  // destroys ccMap
 }

@@ -29,6 +29,7 @@ struct PluginInstance {
     int32_t* outputControls = nullptr;  // element indices of output controls
     float** audioInputs = nullptr;
     float** audioOutputs = nullptr;
+    float* passFrame = nullptr;  // one frame of the inputs, for the inactive pass-through
     const LV2_Atom_Sequence* eventPort = nullptr;
     std::map<uint8_t, int32_t> ccMap;  // MIDI controller -> position in inputControls
     LV2_URID midiEventUrid = 0xFFFFFFFFu;

@@ -89,7 +89,8 @@ class TableMemoryFailure : public testing::TestWithParam<ScriptCase> {};
 TEST_P(TableMemoryFailure, ReleasesEverythingAndReturnsNull) {
     const EngineScript script = GetParam().script();
     const int calls = callsOfInstantiate(callocFaults(), script);
-    ASSERT_EQ(calls, 7) << "portElements, the input, output, buffer and value tables, the audio inputs and outputs";
+    ASSERT_EQ(calls, 8) << "portElements, the input, output, buffer and value tables, the audio inputs and outputs, "
+                           "the pass-through's frame";
     for (int failing = 1; failing <= calls; ++failing) {
         SCOPED_TRACE(testing::Message() << "calloc call " << failing << " fails");
         UridMap map;

@@ -1,7 +1,6 @@
 #include "fuzz/HostileValues.h"
 
 #include <cfloat>
-#include <cmath>
 #include <limits>
 
 namespace {

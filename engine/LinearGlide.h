@@ -43,7 +43,6 @@ public:
     bool holding(float v) const { return remaining == 0 && current == v; }
 
     float value() const { return current; }
-    float destination() const { return target; }
     bool moving() const { return remaining > 0; }
 
 private:

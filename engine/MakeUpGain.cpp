@@ -9,10 +9,6 @@
 
 namespace {
 
-// Where the model holds almost nothing, the gain stops here rather than at
-// infinity; steady settings never ask for more than about 2^19.
-constexpr float kLimit = 0x1p24f;
-
 // The combs' delays as the engine's settled delay scale, twice its clamped
 // Roomsize, gives them now.
 void combDelays(const Duskhaven& engine, uint32_t (&delays)[kCombs]) {

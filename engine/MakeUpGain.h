@@ -14,6 +14,9 @@
 class MakeUpGain {
 public:
     static constexpr int kStep = TailPower::kStep;
+    // Where the model holds almost nothing, the gain stops here rather than
+    // at infinity; steady settings never ask for more than about 2^19.
+    static constexpr float kLimit = 0x1p24f;
 
     // As after steady noise of power `input` heard for ever with the
     // engine's delays and `feedback`, and `inputGain` ahead of the bank.

@@ -11,7 +11,9 @@
 uint32_t samplesForMilliseconds(float ms, int sampleRate);
 
 // The longest comb's delay for a Size, in samples: the nearest to `ms`,
-// within what the engine's Roomsize range reaches (628 to 31371 samples).
+// within 628 to 31371 samples, the delays of the engine's Roomsize clamp. The
+// engine's smoothing settles just below the top of that range, so its longest
+// comb reaches 31370 samples at most.
 uint32_t longestCombDelay(float ms, int sampleRate);
 
 // The Roomsize whose settled delay scale gives the longest comb `delay`

@@ -35,18 +35,20 @@ void shrinkTable(int32_t*& table, int32_t count) {
     }
 }
 
-void findUridMap(PluginInstance& instance, const LV2_Feature* const* features) {
-    if (features == nullptr) return;
-    // Every usable occurrence is mapped; the last one stays. A feature without
-    // a URI is no feature, and a map without data or without a map function
-    // cannot be called: neither counts.
+// Whether the host offers a usable urid:map. Every usable occurrence is
+// mapped; the last one stays. A feature without a URI is no feature, and a map
+// without data or without a map function cannot be called: neither counts.
+bool findUridMap(PluginInstance& instance, const LV2_Feature* const* features) {
+    if (features == nullptr) return false;
+    bool found = false;
     for (const LV2_Feature* const* feature = features; *feature != nullptr; ++feature) {
         if ((*feature)->URI == nullptr || std::strcmp((*feature)->URI, LV2_URID__map) != 0) continue;
         const auto* map = static_cast<const LV2_URID_Map*>((*feature)->data);
         if (map == nullptr || map->map == nullptr) continue;
-        instance.uridMap = map;
         instance.midiEventUrid = map->map(map->handle, LV2_MIDI__MidiEvent);
+        found = true;
     }
+    return found;
 }
 
 // Binds every "midi" = "ctrl N" pair of element j to input position ic. The
@@ -101,8 +103,7 @@ namespace duskhaven {
 LV2_Handle instantiate(const LV2_Descriptor*, double sample_rate, const char*, const LV2_Feature* const* features) {
     PluginInstance* instance = new (std::nothrow) PluginInstance();
     if (instance == nullptr) return nullptr;
-    findUridMap(*instance, features);
-    if (instance->uridMap == nullptr) {
+    if (!findUridMap(*instance, features)) {
         std::fprintf(stderr, "%s: host doesn't support urid:map, giving up\n", pluginIdentity().uri);
         releasePluginInstance(instance);
         return nullptr;
@@ -120,7 +121,8 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sample_rate, const char*, c
         !allocateTable(instance->audioOutputs, instance->engine->outputChannels()) ||
         !allocateTable(instance->pieceInputs, instance->engine->inputChannels()) ||
         !allocateTable(instance->pieceOutputs, instance->engine->outputChannels()) ||
-        !allocateTable(instance->inputCopies, instance->engine->inputChannels() * PluginInstance::kCopyFrames)) {
+        !allocateTable(instance->inputCopies, instance->engine->inputChannels() * PluginInstance::kCopyFrames) ||
+        !allocateTable(instance->passFrame, instance->engine->inputChannels())) {
         releasePluginInstance(instance);
         return nullptr;
     }

@@ -45,5 +45,6 @@ void releasePluginInstance(PluginInstance* instance) {
     std::free(instance->pieceInputs);
     std::free(instance->pieceOutputs);
     std::free(instance->inputCopies);
+    std::free(instance->passFrame);
     delete instance;  // destroys ccMap
 }

@@ -10,8 +10,8 @@ class dsp;
 class LV2UI;
 
 // One plug-in instance, and in reduced form a dynamic-manifest handle. Owns the
-// engine, the registry and every table; the buffers, the event sequence and the
-// URID map belong to the host.
+// engine, the registry and every table; the buffers and the event sequence
+// belong to the host.
 //
 // Control port p is the registry element portElements[p]; the audio inputs,
 // the audio outputs and the MIDI event input follow the control ports.
@@ -37,9 +37,9 @@ struct PluginInstance {
     // piece before an output that lies on it is written.
     static constexpr int kCopyFrames = 4096;
     float* inputCopies = nullptr;
+    float* passFrame = nullptr;  // one frame of the inputs, for the inactive pass-through
     const LV2_Atom_Sequence* eventPort = nullptr;
     std::map<uint8_t, int32_t> ccMap;  // MIDI controller -> position in inputControls
-    const LV2_URID_Map* uridMap = nullptr;
     LV2_URID midiEventUrid = 0xFFFFFFFFu;
 };
 

@@ -13,14 +13,16 @@
 
 namespace {
 
-// A forward copy, sample by sample, so that an output overlapping its input
-// gives the same result whatever the overlap; differing layouts give silence.
+// A forward copy, frame by frame, every channel of a frame read before any is
+// written: outputs on inputs give each output its own input, in place,
+// crossed or on one buffer, and the forward copy where an output overlaps
+// its input shifted. Differing layouts give silence.
 void passThrough(const PluginInstance& instance, int inputs, int outputs, uint32_t length) {
     if (inputs == outputs) {
-        for (int channel = 0; channel < inputs; ++channel) {
-            const float* in = instance.audioInputs[channel];
-            float* out = instance.audioOutputs[channel];
-            for (uint32_t j = 0; j < length; ++j) out[j] = in[j];
+        float* const frame = instance.passFrame;
+        for (uint32_t j = 0; j < length; ++j) {
+            for (int channel = 0; channel < inputs; ++channel) frame[channel] = instance.audioInputs[channel][j];
+            for (int channel = 0; channel < inputs; ++channel) instance.audioOutputs[channel][j] = frame[channel];
         }
     } else if (length > 0) {
         for (int channel = 0; channel < outputs; ++channel) {

@@ -1,7 +1,9 @@
 // Loads a built plug-in module as a host does and writes what its own dynamic
 // manifest says: the description document ("data", the default) or the
-// subjects text ("subjects"). The build writes the static bundle's
-// Duskhaven.ttl with it, so the static description cannot drift from the code.
+// subjects text ("subjects"). The build runs it once per module of the bundle
+// to write that module's description (Duskhaven.ttl, DuskhavenMix.ttl, ...)
+// into the static bundle, so no description can drift from the code; the
+// validation tests read both answers through it.
 //
 //   describe_module MODULE OUTPUT [data|subjects]
 #include <dlfcn.h>

@@ -53,9 +53,10 @@ BENCH_PACKAGES=("${BENCH_BUILD_PACKAGES[@]}" liblilv-dev lilv-utils mda-lv2 swh-
 # What the demo renders, measures and draws with, and the preset test reads with.
 PRODUCT_PACKAGES=(liblilv-dev libsndfile1-dev lv2file sordi sox gnuplot-nox)
 # libFuzzer and the sanitizers with clang, for scripts/fuzz.sh, which builds
-# with FUZZ_CXX unless CXX names another compiler.
+# with FUZZ_CXX unless CXX names another compiler; lilv for the fuzzer that
+# finds the bundle's plug-ins as a host does.
 FUZZ_CLANG_VERSION=14
-FUZZ_PACKAGES=("clang-$FUZZ_CLANG_VERSION" "libclang-rt-$FUZZ_CLANG_VERSION-dev")
+FUZZ_PACKAGES=("clang-$FUZZ_CLANG_VERSION" "libclang-rt-$FUZZ_CLANG_VERSION-dev" liblilv-dev)
 FUZZ_CXX=clang++-$FUZZ_CLANG_VERSION
 # What scripts/packager-build.sh makes its minimal Debian chroot with.
 CHROOT_PACKAGES=(debootstrap)

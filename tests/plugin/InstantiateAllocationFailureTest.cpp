@@ -89,8 +89,8 @@ class TableMemoryFailure : public testing::TestWithParam<ScriptCase> {};
 TEST_P(TableMemoryFailure, ReleasesEverythingAndReturnsNull) {
     const EngineScript script = GetParam().script();
     const int calls = callsOfInstantiate(callocFaults(), script);
-    ASSERT_EQ(calls, 10) << "portElements, the input, output, buffer and value tables, the audio inputs and outputs, "
-                            "their pieces and the input copies";
+    ASSERT_EQ(calls, 11) << "portElements, the input, output, buffer and value tables, the audio inputs and outputs, "
+                            "their pieces, the input copies and the pass-through's frame";
     for (int failing = 1; failing <= calls; ++failing) {
         SCOPED_TRACE(testing::Message() << "calloc call " << failing << " fails");
         UridMap map;

@@ -56,6 +56,20 @@ TEST_F(InactivePassThrough, InPlaceLeavesTheAudioUnchanged) {
     EXPECT_EQ(right, rightBefore);
 }
 
+// Each output on the other channel's input, as a host swapping the channels
+// in place connects them: every output still gets its own input.
+TEST_F(InactivePassThrough, CrossedBuffersGiveEachOutputItsInput) {
+    std::vector<float> left = ramp(kBlock, 5.0f), right = ramp(kBlock, -500.0f);
+    const std::vector<float> leftBefore = left, rightBefore = right;
+    connect(inputPort(0), left.data());
+    connect(outputPort(0), right.data());
+    connect(inputPort(1), right.data());
+    connect(outputPort(1), left.data());
+    host.run(kBlock);
+    EXPECT_EQ(right, leftBefore) << "output 0";
+    EXPECT_EQ(left, rightBefore) << "output 1";
+}
+
 // Whatever the overlap, the result is that of a forward sample-by-sample copy
 // (which smears the first samples forward when the output starts later).
 TEST_F(InactivePassThrough, OverlappingBuffersGiveTheForwardCopy) {

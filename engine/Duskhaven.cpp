@@ -61,7 +61,6 @@ void Duskhaven::resetState(int rate) {
         std::memset(ring(static_cast<Comb>(comb)), 0, sizeof(float) * kCombTable[comb].ringSize);
     }
     quietFrames = kLongestRing;  // every slot +0
-    idleFrames = 0;
 }
 
 void Duskhaven::processPlain(int count, const float* const* inputs, float* const* outputs) {

@@ -142,7 +142,8 @@ public:
     // by whole blocks up to kLongestRing: from there every slot of every ring
     // holds +0. The bits tell, as -0 would stay in a ring as long as any value.
     uint32_t quietFrames = 0;
-    // Samples process has skipped since prepare, for those who watch it.
+    // Samples process has skipped since the engine was made, for those who
+    // watch it.
     uint64_t idleFrames = 0;
 };
 

@@ -23,6 +23,7 @@
 #include "engine/CombTable.h"
 #include "engine/ControlsSettled.h"
 #include "engine/Duskhaven.h"
+#include "engine/IdlePath.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ inline void channelGroup(const Access& access, typename V::F feedback, typename 
     for (int j = 0; j < kCombsPerChannel; ++j) {
         y[j] = V::add(V::mul(access.past(combs[j]), feedback), x);
         access.write(combs[j], y[j]);
-        written = V::orIndex(written, V::bitsOf(y[j]));
+        if constexpr (kIdlePath) written = V::orIndex(written, V::bitsOf(y[j]));
     }
     V::store(sum, combSum(y, [](typename V::F a, typename V::F b) { return V::add(a, b); }));
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/Clamp.h"
+#include "engine/IdlePath.h"
 #include "registry/UI.h"
 
 namespace {
@@ -18,7 +19,7 @@ inline float comb(Duskhaven& e, Comb c, float delayScale, float feedbackGain, fl
     const uint32_t delay = combDelay(kCombTable[c].baseLength, delayScale);
     const float y = ring[(t - delay) & mask] * feedbackGain + x;
     ring[t & mask] = y;
-    written |= __builtin_bit_cast(uint32_t, y);
+    if constexpr (kIdlePath) written |= __builtin_bit_cast(uint32_t, y);
     return y;
 }
 

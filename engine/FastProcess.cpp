@@ -1,8 +1,6 @@
 // Duskhaven::process: nothing but the write position on silence that changes
 // nothing, else the chunked block loop where the buffers allow it, and
 // processPlain's samples for what is left. All give the same bits.
-// DUSKHAVEN_WITHOUT_IDLE_PATH builds it without the idle path, for the tests
-// that compare the two.
 #include <algorithm>
 #include <cstdint>
 
@@ -10,6 +8,7 @@
 #include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
 #include "engine/Duskhaven.h"
+#include "engine/IdlePath.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ ChunkRun processChunksWith(Duskhaven::Kernel, Duskhaven&, int, const float* cons
 }
 #endif
 
-#if !defined(DUSKHAVEN_WITHOUT_IDLE_PATH)
 // Whether every sample of both inputs is +0 or -0, by the bits: under
 // denormals-are-zero a subnormal compares equal to zero, yet it is not silence.
 bool silent(int count, const float* const* inputs) {
@@ -62,7 +60,6 @@ bool silent(int count, const float* const* inputs) {
     }
     return true;
 }
-#endif
 
 }  // namespace
 
@@ -98,17 +95,15 @@ void Duskhaven::process(int count, const float* const* inputs, float* const* out
 
 void Duskhaven::processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
-#if !defined(DUSKHAVEN_WITHOUT_IDLE_PATH)
     // Every input is read before any output is written, so any layout of
     // the buffers gives what the full computation would.
-    if (idleOnSilence() && silent(count, inputs)) {
+    if (kIdlePath && idleOnSilence() && silent(count, inputs)) {
         std::fill_n(outputs[0], count, 0.0f);
         std::fill_n(outputs[1], count, 0.0f);
         writeIndex += static_cast<uint32_t>(count);
         idleFrames += static_cast<uint64_t>(count);
         return;
     }
-#endif
     const ChunkRun chunks = chunkOrderIsSafe(count, inputs, outputs)
                                 ? processChunksWith(kernel, *this, count, inputs, outputs)
                                 : ChunkRun{0, false};

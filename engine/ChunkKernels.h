@@ -12,9 +12,13 @@ struct ChunkRun {
     bool wroteNonZero;
 };
 
+// Beside each, silenceApart (engine/SilenceKernel.h) in the same build.
 #if defined(__x86_64__)
 ChunkRun processChunksSse2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs);
 ChunkRun processChunksAvx2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs);
+bool silenceApartSse2(int count, const float* const* inputs, float* const* outputs);
+bool silenceApartAvx2(int count, const float* const* inputs, float* const* outputs);
 #elif defined(__aarch64__)
 ChunkRun processChunksNeon(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs);
+bool silenceApartNeon(int count, const float* const* inputs, float* const* outputs);
 #endif

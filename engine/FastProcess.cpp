@@ -121,15 +121,16 @@ void Duskhaven::processWith(Kernel kernel, int count, const float* const* inputs
         idleFrames += static_cast<uint64_t>(count);
         return;
     }
+    const uint32_t from = writeIndex;
     const ChunkRun chunks = chunkOrderIsSafe(count, inputs, outputs)
                                 ? processChunksWith(kernel, *this, count, inputs, outputs)
                                 : ChunkRun{0, false};
-    bool wroteNonZero = chunks.wroteNonZero;
+    bool summedNonZero = chunks.summedNonZero;
     const int done = chunks.frames;
     if (done < count) {
         const float* const restIn[2] = {inputs[0] + done, inputs[1] + done};
         float* const restOut[2] = {outputs[0] + done, outputs[1] + done};
-        wroteNonZero |= processSamples(count - done, restIn, restOut);
+        summedNonZero |= processSamples(count - done, restIn, restOut);
     }
-    countQuietFrames(count, wroteNonZero);
+    countQuietFrames(from, count, summedNonZero);
 }

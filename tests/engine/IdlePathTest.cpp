@@ -314,6 +314,33 @@ TEST_P(IdleTracking, NeverIdleWhileABlockerHoldsASubnormal) {
     EXPECT_NE(bitsOf(idle_->dcLeft[1]) | bitsOf(idle_->dcRight[1]), 0u);
 }
 
+// Under -0.0 input a -0.0 in a ring stays there, carried on from comb pass
+// to comb pass, while every sum it enters comes out +0: the sums alone cannot
+// tell that a ring holds something, the slots can. In blocks as long as the
+// comb's delay the -0.0 is written at the same place in every block: first,
+// or last.
+TEST_P(IdleTracking, NeverIdleWhileARingCarriesMinusZero) {
+    // Roomsize at its floor: the shortest comb's delay is trunc(301 × 0.2) + 1.
+    constexpr int kDelay = 61;
+    for (uint32_t back : {uint32_t{kDelay}, 1u}) {
+        SCOPED_TRACE(testing::Message() << "-0.0 written " << back << " samples before the block");
+        setControls(0.5f, 0.1f, 0.81f);
+        run(Signal::PlusZero, 40000, "the smoothing settling");
+        // As a comb pass that wrote it would leave the engine.
+        for (Duskhaven* e : engines()) {
+            e->ring(L301)[(e->writeIndex - back) & (kCombTable[L301].ringSize - 1)] = -0.0f;
+            e->quietFrames = 0;
+        }
+        uint64_t skipped = 0;
+        for (int block = 0; block < 2000 && !HasFailure(); ++block) {
+            fill(Signal::MinusZero, kDelay);
+            skipped += runBlock(kDelay, Layout::Separate, "-0.0 circulating");
+        }
+        EXPECT_EQ(skipped, 0u);
+        for (Duskhaven* e : engines()) e->prepare(48000);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, IdlePath, testing::ValuesIn(modes()), modeName);
 INSTANTIATE_TEST_SUITE_P(Kernels, IdleTracking, testing::ValuesIn(flushingModes()), modeName);
 // Where the architecture has no flush mode, nothing flushes.

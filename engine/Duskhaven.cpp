@@ -121,7 +121,9 @@ bool Duskhaven::processSamples(int count, const float* const* inputs, float* con
         sumRight[0] = channelSum(*this, kRightCombs, delayScale, feedbackGain, xR, t);
         dcRight[0] = (dcRight[1] * kDcPole - sumRight[1]) + sumRight[0];
         outRight[i] = clampTo(dcRight[0], kOutputClampLow, kOutputClampHigh);
-        if constexpr (kIdlePath) summed |= __builtin_bit_cast(uint32_t, sumLeft[0]) | __builtin_bit_cast(uint32_t, sumRight[0]);
+        if constexpr (kIdlePath) {
+            summed |= __builtin_bit_cast(uint32_t, sumLeft[0]) | __builtin_bit_cast(uint32_t, sumRight[0]);
+        }
 
         for (float* history : {smoothDecay, smoothRoom, clampedRoom, sumLeft, dcLeft, sumRight, dcRight}) {
             history[1] = history[0];

@@ -49,7 +49,8 @@ std::vector<Mode> flushingModes() {
 }
 
 std::string modeName(const testing::TestParamInfo<Mode>& info) {
-    return std::string(kernelName(info.param.kernel)) + (info.param.flushDenormals ? "FlushDenormals" : "KeepDenormals");
+    return std::string(kernelName(info.param.kernel)) +
+           (info.param.flushDenormals ? "FlushDenormals" : "KeepDenormals");
 }
 
 // One more sample would leave the smoothed controls and the clamped Roomsize

@@ -4,6 +4,8 @@
 
 const LV2_Descriptor* observedDescriptor() { return lv2_descriptor(0); }
 
+const char* observedUri() { return DUSKHAVEN_PLUGIN_URI_FOR_TESTS; }
+
 IdleSubject observedSubject() { return duskhavenIdleSubject(); }
 
 uint64_t idleFramesOf(LV2_Handle handle) {

@@ -9,5 +9,6 @@
 #include "tests/idle/IdleProgramme.h"
 
 const LV2_Descriptor* observedDescriptor();
+const char* observedUri();
 IdleSubject observedSubject();
 uint64_t idleFramesOf(LV2_Handle handle);

@@ -51,11 +51,12 @@ ChunkRun processChunksWith(Duskhaven::Kernel, Duskhaven&, int, const float* cons
 
 // Whether every sample of both inputs is +0 or -0, judged by the bits as the
 // engine's silence is: under denormals-are-zero a subnormal compares equal to
-// zero, yet it is not silence. If so, +0 into both outputs. Every input is
-// read before any output is written, so any layout of the buffers gives what
-// the full computation would; where the outputs lie apart from the inputs
-// and from each other, one pass in the kernel's instruction set writes them
-// while it reads.
+// zero, yet it is not silence. If so, +0 into both outputs. Where the outputs
+// lie apart from the inputs and from each other, one pass in the kernel's
+// instruction set writes them while it reads (a block found not silent is
+// then computed over them); elsewhere every input is read before any output
+// is written, so any layout of the buffers gives what the full computation
+// would.
 bool silenceWith([[maybe_unused]] Duskhaven::Kernel kernel, int count, const float* const* inputs,
                  float* const* outputs) {
 #if defined(__x86_64__) || defined(__aarch64__)

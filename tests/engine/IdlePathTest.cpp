@@ -332,8 +332,10 @@ TEST_P(IdleTracking, NeverIdleWhileARingCarriesMinusZero) {
             e->ring(L301)[(e->writeIndex - back) & (kCombTable[L301].ringSize - 1)] = -0.0f;
             e->quietFrames = 0;
         }
+        // Past the longest ring's term, after which a -0.0 left unseen would
+        // let the engine go idle.
         uint64_t skipped = 0;
-        for (int block = 0; block < 2000 && !HasFailure(); ++block) {
+        for (int block = 0; block < 700 && !HasFailure(); ++block) {
             fill(Signal::MinusZero, kDelay);
             skipped += runBlock(kDelay, Layout::Separate, "-0.0 circulating");
         }

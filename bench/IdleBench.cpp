@@ -66,9 +66,13 @@ void measure(benchmark::State& state, const IdleBenchSubject& subject, uint32_t 
     using Clock = std::chrono::steady_clock;
     Clock::duration time[kInstances] = {};
     const uint32_t runs = kCapacity / block;
+    // Each pair in either order, every other round, so that neither always
+    // finds the caches as the other left them.
+    const int orders[2][kInstances] = {{Active, ActiveWithout, Silent, SilentWithout},
+                                       {ActiveWithout, Active, SilentWithout, Silent}};
     int64_t frames = 0;
     for (auto _ : state) {
-        for (int k = 0; k < kInstances; ++k) {
+        for (int k : orders[(frames / (runs * block)) % 2]) {
             const Clock::time_point start = Clock::now();
             for (uint32_t r = 0; r < runs; ++r) instances[k]->run(block);
             benchmark::ClobberMemory();

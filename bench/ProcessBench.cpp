@@ -4,7 +4,8 @@
 // implementation that keeps the operation order can run faster than it.
 //
 // After the usual Google Benchmark output a summary gives the ratios; the
-// Mix's rows come from bench/MixBench.cpp.
+// Mix's rows come from bench/MixBench.cpp, the idle path's from
+// bench/IdleBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bench/FlushToZero.h"
+#include "bench/IdleBench.h"
 #include "bench/MixBench.h"
 #include "bench/StereoBuffers.h"
 #include "engine/ControlsSettled.h"
@@ -132,6 +134,9 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             const auto ratio = run.counters.find("ratio");
             if (ratio != run.counters.end()) ratios[run.run_name.function_name].push_back(ratio->second.value);
+            for (const auto& [counter, value] : run.counters) {
+                rounds[run.run_name.function_name][counter].push_back(value.value);
+            }
             const auto counter = run.counters.find("frame");
             if (counter == run.counters.end()) continue;
             const double nanoseconds = counter->second.value * 1e9;
@@ -141,6 +146,8 @@ public:
     }
     std::map<std::string, double> best;
     std::map<std::string, std::vector<double>> ratios;
+    // Every counter of every round, by benchmark and counter.
+    std::map<std::string, std::map<std::string, std::vector<double>>> rounds;
 };
 
 std::string name(const char* form, int controls, int block) {
@@ -192,6 +199,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("floor/" + std::to_string(block)).c_str(), measureFloor, block);
     }
     registerMixBenchmarks();
+    registerIdleBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;
@@ -199,5 +207,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     printSummary(reporter.best);
     printMixSummary(reporter.best, reporter.ratios);
+    printIdleSummary(reporter.rounds);
     return 0;
 }

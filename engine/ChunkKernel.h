@@ -23,6 +23,7 @@
 #include "engine/CombTable.h"
 #include "engine/ControlsSettled.h"
 #include "engine/Duskhaven.h"
+#include "engine/IdlePath.h"
 
 namespace {
 
@@ -75,26 +76,27 @@ inline typename V::F gather(const Ring& ring, typename V::I positions) {
 
 // Stage 2 of one channel for one lane group: for each comb
 // y = ring[t - d] × feedback + x, ring[t] = y, then the five-term sum.
-// `Access` finds the past values and stores the new ones; `written` gathers
-// the bits of every value stored.
+// `Access` finds the past values and stores the new ones; `summed` gathers
+// the bits of the sums.
 template <class V, class Access>
 inline void channelGroup(const Access& access, typename V::F feedback, typename V::F x,
-                         const Comb (&combs)[kCombsPerChannel], float* sum, typename V::I& written) {
+                         const Comb (&combs)[kCombsPerChannel], float* sum, typename V::I& summed) {
     typename V::F y[kCombsPerChannel];
 #pragma GCC unroll 5
     for (int j = 0; j < kCombsPerChannel; ++j) {
         y[j] = V::add(V::mul(access.past(combs[j]), feedback), x);
         access.write(combs[j], y[j]);
-        written = V::orIndex(written, V::bitsOf(y[j]));
     }
-    V::store(sum, combSum(y, [](typename V::F a, typename V::F b) { return V::add(a, b); }));
+    const typename V::F total = combSum(y, [](typename V::F a, typename V::F b) { return V::add(a, b); });
+    V::store(sum, total);
+    if constexpr (kIdlePath) summed = V::orIndex(summed, V::bitsOf(total));
 }
 
 template <class V, class Access>
 inline void combGroup(const Access& access, typename V::F feedback, typename V::F xLeft, typename V::F xRight,
-                      float* sumLeft, float* sumRight, typename V::I& written) {
-    channelGroup<V>(access, feedback, xLeft, kLeftCombs, sumLeft, written);
-    channelGroup<V>(access, feedback, xRight, kRightCombs, sumRight, written);
+                      float* sumLeft, float* sumRight, typename V::I& summed) {
+    channelGroup<V>(access, feedback, xLeft, kLeftCombs, sumLeft, summed);
+    channelGroup<V>(access, feedback, xRight, kRightCombs, sumRight, summed);
 }
 
 // Ring access for the lane group at t when the delays may differ lane by
@@ -191,12 +193,12 @@ inline typename V::F scaledInput(const float* in, typename V::F gain) {
 // give the ring access and the feedback gains of the lane group at `first`.
 template <class V, class AccessAt, class FeedbackAt>
 inline OutputHistory runChunk(const AccessAt& accessAt, const FeedbackAt& feedbackAt, const BlockIo& io,
-                              typename V::F gain, int start, OutputHistory history, typename V::I& written) {
+                              typename V::F gain, int start, OutputHistory history, typename V::I& summed) {
     float sumLeft[kChunkFrames];
     float sumRight[kChunkFrames];
     for (int first = 0; first < kChunkFrames; first += V::kLanes) {
         combGroup<V>(accessAt(first), feedbackAt(first), scaledInput<V>(io.inLeft + start + first, gain),
-                     scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first, written);
+                     scaledInput<V>(io.inRight + start + first, gain), sumLeft + first, sumRight + first, summed);
     }
     return dcStage(history, sumLeft, sumRight, io.outLeft + start, io.outRight + start);
 }
@@ -205,9 +207,9 @@ inline OutputHistory runChunk(const AccessAt& accessAt, const FeedbackAt& feedba
 // delays lane by lane.
 template <class V>
 void runGliding(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames, float decayInput, float roomInput,
-                OutputHistory& h, typename V::I& writtenBits) {
+                OutputHistory& h, typename V::I& summedBits) {
     OutputHistory history = h;
-    typename V::I written = writtenBits;
+    typename V::I summed = summedBits;
     float smoothDecay = e.smoothDecay[1];
     float smoothRoom = e.smoothRoom[1];
     float clampedRoom = e.clampedRoom[1];
@@ -226,10 +228,10 @@ void runGliding(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
         }
         history = runChunk<V>(
             [&](int first) { return GlidingAccess<V>{rings, V::load(delayScale + first), t + first}; },
-            [&](int first) { return V::load(feedback + first); }, io, gain, start, history, written);
+            [&](int first) { return V::load(feedback + first); }, io, gain, start, history, summed);
     }
     h = history;
-    writtenBits = written;
+    summedBits = summed;
     e.smoothDecay[0] = e.smoothDecay[1] = smoothDecay;
     e.smoothRoom[0] = e.smoothRoom[1] = smoothRoom;
     e.clampedRoom[0] = e.clampedRoom[1] = clampedRoom;
@@ -247,13 +249,13 @@ constexpr int kStagger = 4;
 template <class V>
 OutputHistory runStaggered(const float* const* read, float* const* written, typename V::F feedback,
                            typename V::F gain, const BlockIo& io, int start, int chunks, OutputHistory history,
-                           typename V::I& writtenBits) {
-    typename V::I bits = writtenBits;
+                           typename V::I& summedBits) {
+    typename V::I summed = summedBits;
     // The combs of one channel for the chunk `offset` samples into the run.
     const auto channel = [&](const float* in, const Comb (&combs)[kCombsPerChannel], int offset, float* sum) {
         for (int first = 0; first < kChunkFrames; first += V::kLanes) {
             channelGroup<V>(UnwrappedAccess<V>{read, written, offset + first}, feedback,
-                            scaledInput<V>(in + start + offset + first, gain), combs, sum + first, bits);
+                            scaledInput<V>(in + start + offset + first, gain), combs, sum + first, summed);
         }
     };
     // A short run keeps the channels in step: its lead and tail, one channel
@@ -275,7 +277,7 @@ OutputHistory runStaggered(const float* const* read, float* const* written, type
         channel(io.inRight, kRightCombs, right, sumRight);
         history.right = dcChannel(history.right, sumRight, io.outRight + start + right);
     }
-    writtenBits = bits;
+    summedBits = summed;
     return history;
 }
 
@@ -283,9 +285,9 @@ OutputHistory runStaggered(const float* const* read, float* const* written, type
 // delay per comb throughout. Between ring wraps the combs run on pointers.
 template <class V>
 void runSettled(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames, OutputHistory& h,
-                typename V::I& writtenBits) {
+                typename V::I& summedBits) {
     OutputHistory history = h;
-    typename V::I bits = writtenBits;
+    typename V::I summed = summedBits;
     const typename V::F feedback =
         V::broadcast(clampTo(e.smoothDecay[1], Duskhaven::kGainClampLow, Duskhaven::kGainClampHigh));
     const typename V::F gain = V::broadcast(io.inputGain);
@@ -312,18 +314,18 @@ void runSettled(Duskhaven& e, const Rings& rings, const BlockIo& io, int frames,
         const auto fixedFeedback = [&](int) { return feedback; };
         if (chunkedEnd == start) {
             history = runChunk<V>([&](int first) { return FixedDelayAccess<V>{rings, delay, t + first}; },
-                                  fixedFeedback, io, gain, start, history, bits);
+                                  fixedFeedback, io, gain, start, history, summed);
             start += kChunkFrames;
             t += kChunkFrames;
             continue;
         }
         const int chunks = (chunkedEnd - start) / kChunkFrames;
-        history = runStaggered<V>(read, written, feedback, gain, io, start, chunks, history, bits);
+        history = runStaggered<V>(read, written, feedback, gain, io, start, chunks, history, summed);
         start = chunkedEnd;
         t += static_cast<uint32_t>(chunks * kChunkFrames);
     }
     h = history;
-    writtenBits = bits;
+    summedBits = summed;
 }
 
 // Processes the whole chunks at the start of a block of count > 0 samples and
@@ -339,19 +341,19 @@ ChunkRun processChunks(Duskhaven& e, int count, const float* const* inputs, floa
                      clampTo(e.tailLevel, Duskhaven::kGainClampLow, Duskhaven::kGainClampHigh)};
     const Rings rings(e);
     OutputHistory h{{e.sumLeft[1], e.dcLeft[1]}, {e.sumRight[1], e.dcRight[1]}};
-    typename V::I written = V::broadcastIndex(0);
+    typename V::I summed = V::broadcastIndex(0);
 
     if (controlsSettled(e)) {
-        runSettled<V>(e, rings, io, frames, h, written);
+        runSettled<V>(e, rings, io, frames, h, summed);
     } else {
-        runGliding<V>(e, rings, io, frames, decayInput, roomInput, h, written);
+        runGliding<V>(e, rings, io, frames, decayInput, roomInput, h, summed);
     }
     e.sumLeft[0] = e.sumLeft[1] = h.left.sum;
     e.dcLeft[0] = e.dcLeft[1] = h.left.dc;
     e.sumRight[0] = e.sumRight[1] = h.right.sum;
     e.dcRight[0] = e.dcRight[1] = h.right.dc;
     e.writeIndex += static_cast<uint32_t>(frames);
-    return {frames, V::anyBitSet(written)};
+    return {frames, V::anyBitSet(summed)};
 }
 
 }  // namespace

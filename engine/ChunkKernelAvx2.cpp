@@ -2,7 +2,12 @@
 #include "engine/ChunkKernel.h"
 #include "engine/ChunkKernels.h"
 #include "engine/LanesAvx2.h"
+#include "engine/SilenceKernel.h"
 
 ChunkRun processChunksAvx2(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
     return processChunks<LanesAvx2>(engine, count, inputs, outputs);
+}
+
+bool silenceApartAvx2(int count, const float* const* inputs, float* const* outputs) {
+    return silenceApart<LanesAvx2>(count, inputs, outputs);
 }

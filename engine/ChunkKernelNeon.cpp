@@ -2,7 +2,12 @@
 #include "engine/ChunkKernel.h"
 #include "engine/ChunkKernels.h"
 #include "engine/LanesNeon.h"
+#include "engine/SilenceKernel.h"
 
 ChunkRun processChunksNeon(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {
     return processChunks<LanesNeon>(engine, count, inputs, outputs);
+}
+
+bool silenceApartNeon(int count, const float* const* inputs, float* const* outputs) {
+    return silenceApart<LanesNeon>(count, inputs, outputs);
 }

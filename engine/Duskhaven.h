@@ -90,7 +90,7 @@ public:
     // to the bit.
     void processPlain(int count, const float* const* inputs, float* const* outputs);
     // processPlain's samples without the count of quiet frames; returns
-    // whether any value it wrote into a ring had a bit set.
+    // whether any comb sum had a bit set.
     bool processSamples(int count, const float* const* inputs, float* const* outputs);
 
     // Silence costs nothing. Once every ring holds +0, both DC blockers sit
@@ -101,12 +101,9 @@ public:
     // (+0 × pole - +0) + +0 = +0. process then only moves the write position
     // on; processPlain always computes.
     bool idleOnSilence() const;
-    // After a block of `frames` samples: whether any ring write had a bit set.
-    void countQuietFrames(int frames, bool wroteNonZero) {
-        const uint32_t room = kLongestRing - quietFrames;
-        quietFrames = wroteNonZero ? 0 : static_cast<uint32_t>(frames) >= room ? kLongestRing
-                                                                               : quietFrames + static_cast<uint32_t>(frames);
-    }
+    // After a block of `frames` samples that began at write position `from`
+    // and gave a comb sum with a bit set or not.
+    void countQuietFrames(uint32_t from, int frames, bool summedNonZero);
 
     // The ten rings, each as long as the comb table says; ring(comb) is the
     // one place that maps a comb to its ring.
@@ -144,7 +141,8 @@ public:
     // by whole blocks up to kLongestRing: from there every slot of every ring
     // holds +0. The bits tell, as -0 would stay in a ring as long as any value.
     uint32_t quietFrames = 0;
-    // Samples process has skipped since prepare, for those who watch it.
+    // Samples process has skipped since the engine was made, for those who
+    // watch it.
     uint64_t idleFrames = 0;
 };
 

@@ -250,20 +250,23 @@ bool DuskhavenMix::idle() const {
     return false;
 #else
     return !crossFeed.moving() && !inputOpen.moving() && !dryGain.moving() && !wetGain.moving() &&
-           !wetShare.moving() && !makeUp.moving() && tailSteady() && engine.idleOnSilence() &&
-           direct.atRest() && preDelay.holdsSilence() && diffusion.holdsSilence();
+           !wetShare.moving() && engine.idleOnSilence() && direct.atRest() && preDelay.givesSilence() &&
+           diffusion.holdsSilence();
 #endif
 }
 
 // The stages' positions move on and the engine takes its own idle path; the
-// wet is +0, as every stage would give, and the output is mixed as ever.
+// wet is +0, as every stage would give, and the output is mixed as ever. The
+// make-up still follows the tail model, which moves on its own for as long as
+// a change of the settings takes to settle in it.
 void DuskhavenMix::passSilence(Duskhaven::Kernel kernel, int count, float* outLeft, float* outRight) {
     std::fill(wetLeft, wetLeft + count, 0.0f);
     std::fill(wetRight, wetRight + count, 0.0f);
     float* const wet[2] = {wetLeft, wetRight};
     engine.processWith(kernel, count, wet, wet);
-    preDelay.skip(count);
+    preDelay.passSilence(count);
     diffusion.skip(count);
+    makeUp.fill(makeUps, count);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
     idleFrames += static_cast<uint64_t>(count);

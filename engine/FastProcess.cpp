@@ -1,8 +1,6 @@
 // Duskhaven::process: nothing but the write position on silence that changes
 // nothing, else the chunked block loop where the buffers allow it, and
 // processPlain's samples for what is left. All give the same bits.
-// DUSKHAVEN_WITHOUT_IDLE_PATH builds it without the idle path, for the tests
-// that compare the two.
 #include <algorithm>
 #include <cstdint>
 
@@ -10,6 +8,7 @@
 #include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
 #include "engine/Duskhaven.h"
+#include "engine/IdlePath.h"
 
 namespace {
 
@@ -49,19 +48,39 @@ ChunkRun processChunksWith(Duskhaven::Kernel, Duskhaven&, int, const float* cons
 }
 #endif
 
-#if !defined(DUSKHAVEN_WITHOUT_IDLE_PATH)
-// Whether every sample of both inputs is +0 or -0, by the bits: under
-// denormals-are-zero a subnormal compares equal to zero, yet it is not silence.
-bool silent(int count, const float* const* inputs) {
+// Whether every sample of both inputs is +0 or -0, judged by the bits as the
+// engine's silence is: under denormals-are-zero a subnormal compares equal to
+// zero, yet it is not silence. If so, +0 into both outputs. Where the outputs
+// lie apart from the inputs and from each other, one pass in the kernel's
+// instruction set writes them while it reads (a block found not silent is
+// then computed over them); elsewhere every input is read before any output
+// is written, so any layout of the buffers gives what the full computation
+// would.
+bool silenceWith([[maybe_unused]] Duskhaven::Kernel kernel, int count, const float* const* inputs,
+                 float* const* outputs) {
+#if defined(__x86_64__) || defined(__aarch64__)
+    if (disjoint(outputs[0], outputs[1], count) && disjoint(outputs[0], inputs[0], count) &&
+        disjoint(outputs[0], inputs[1], count) && disjoint(outputs[1], inputs[0], count) &&
+        disjoint(outputs[1], inputs[1], count)) {
+#if defined(__x86_64__)
+        return kernel == Duskhaven::Kernel::Avx2 && Duskhaven::kernelSupported(kernel)
+                   ? silenceApartAvx2(count, inputs, outputs)
+                   : silenceApartSse2(count, inputs, outputs);
+#else
+        return silenceApartNeon(count, inputs, outputs);
+#endif
+    }
+#endif
+    uint32_t bits = 0;
     for (int channel = 0; channel < 2; ++channel) {
         const float* in = inputs[channel];
-        uint32_t magnitudes = 0;
-        for (int i = 0; i < count; ++i) magnitudes |= __builtin_bit_cast(uint32_t, in[i]) << 1;
-        if (magnitudes != 0) return false;
+        for (int i = 0; i < count; ++i) bits |= __builtin_bit_cast(uint32_t, in[i]);
     }
+    if ((bits << 1) != 0) return false;
+    std::fill_n(outputs[0], count, 0.0f);
+    std::fill_n(outputs[1], count, 0.0f);
     return true;
 }
-#endif
 
 }  // namespace
 
@@ -100,26 +119,21 @@ void Duskhaven::process(int count, const float* const* inputs, float* const* out
 
 void Duskhaven::processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
-#if !defined(DUSKHAVEN_WITHOUT_IDLE_PATH)
-    // Every input is read before any output is written, so any layout of
-    // the buffers gives what the full computation would.
-    if (idleOnSilence() && silent(count, inputs)) {
-        std::fill_n(outputs[0], count, 0.0f);
-        std::fill_n(outputs[1], count, 0.0f);
+    if (kIdlePath && idleOnSilence() && silenceWith(kernel, count, inputs, outputs)) {
         writeIndex += static_cast<uint32_t>(count);
         idleFrames += static_cast<uint64_t>(count);
         return;
     }
-#endif
+    const uint32_t from = writeIndex;
     const ChunkRun chunks = chunkOrderIsSafe(count, inputs, outputs)
                                 ? processChunksWith(kernel, *this, count, inputs, outputs)
                                 : ChunkRun{0, false};
-    bool wroteNonZero = chunks.wroteNonZero;
+    bool summedNonZero = chunks.summedNonZero;
     const int done = chunks.frames;
     if (done < count) {
         const float* const restIn[2] = {inputs[0] + done, inputs[1] + done};
         float* const restOut[2] = {outputs[0] + done, outputs[1] + done};
-        wroteNonZero |= processSamples(count - done, restIn, restOut);
+        summedNonZero |= processSamples(count - done, restIn, restOut);
     }
-    countQuietFrames(count, wroteNonZero);
+    countQuietFrames(from, count, summedNonZero);
 }

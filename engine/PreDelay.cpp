@@ -65,3 +65,14 @@ void PreDelay::process(int count, float* left, float* right, const float** delay
     *delayedLeft = left;
     *delayedRight = right;
 }
+
+void PreDelay::passSilence(int count) {
+    if (quietFrames < kRingSize) {
+        std::fill_n(input(0), count, 0.0f);
+        std::fill_n(input(1), count, 0.0f);
+        repeatEnds(ringLeft, count);
+        repeatEnds(ringRight, count);
+        countQuiet(count, true);
+    }
+    position += static_cast<uint32_t>(count);
+}

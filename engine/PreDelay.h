@@ -44,11 +44,13 @@ public:
         quietFrames = !silent ? 0 : quietFrames + static_cast<uint32_t>(count) >= kRingSize ? kRingSize
                                                                                            : quietFrames + count;
     }
-    // Every slot has held zero for the ring's length and no crossfade runs
-    // or waits: whatever is read is zero, and skip stands for a block of
-    // zeros in and out.
-    bool holdsSilence() const { return quietFrames == kRingSize && !fade.moving() && requested == current; }
-    void skip(int count) { position += static_cast<uint32_t>(count); }
+    // Every slot the tap reads has held zero since it was written and no
+    // crossfade runs or waits: what comes out is zero, and passSilence
+    // stands for a block of zeros in and out.
+    bool givesSilence() const { return quietFrames >= current && !fade.moving() && requested == current; }
+    // Zeros into the rings until every slot holds zero; from then on the
+    // rings are left as they are.
+    void passSilence(int count);
 
 private:
     static constexpr uint32_t kSlots = kRingSize + kMaxBlock;

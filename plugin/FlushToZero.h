@@ -45,7 +45,12 @@ inline FloatControl floatControl() { return 0; }
 inline void setFloatControl(FloatControl) {}
 #endif
 
-// Every other bit of the register stays as it was.
-inline void enableFlushToZero() { setFloatControl(floatControl() | kFlushToZeroBits); }
+// Every other bit of the register stays as it was. Written only when the
+// bits are not already set: a write to the register costs as much as an idle
+// block's whole work.
+inline void enableFlushToZero() {
+    const FloatControl control = floatControl();
+    if ((control & kFlushToZeroBits) != kFlushToZeroBits) setFloatControl(control | kFlushToZeroBits);
+}
 
 }  // namespace duskhaven

@@ -5,7 +5,9 @@
 # bench preset: no tests, so nothing but the benchmarks' packages is needed),
 # then
 #   1. runs the benchmark program (arguments go to it, e.g.
-#      --benchmark_filter=settled);
+#      --benchmark_filter=settled), whose summary also gives what a silent
+#      block costs after a tail against an active one, and what the idle
+#      path's tracking adds to an active block;
 #   2. times Duskhaven, Duskhaven Mix (at its defaults) and the peer reverbs
 #      from Debian in the project's own LV2 host, duskhaven_peer_bench: one
 #      host, one run, the same frames, block length and noise input for all,

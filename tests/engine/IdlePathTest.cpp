@@ -49,7 +49,8 @@ std::vector<Mode> flushingModes() {
 }
 
 std::string modeName(const testing::TestParamInfo<Mode>& info) {
-    return std::string(kernelName(info.param.kernel)) + (info.param.flushDenormals ? "FlushDenormals" : "KeepDenormals");
+    return std::string(kernelName(info.param.kernel)) +
+           (info.param.flushDenormals ? "FlushDenormals" : "KeepDenormals");
 }
 
 // One more sample would leave the smoothed controls and the clamped Roomsize
@@ -312,6 +313,35 @@ TEST_P(IdleTracking, NeverIdleWhileABlockerHoldsASubnormal) {
     }
     EXPECT_EQ(idle_->quietFrames, kLongestRing) << "the rings have come to +0";
     EXPECT_NE(bitsOf(idle_->dcLeft[1]) | bitsOf(idle_->dcRight[1]), 0u);
+}
+
+// Under -0.0 input a -0.0 in a ring stays there, carried on from comb pass
+// to comb pass, while every sum it enters comes out +0: the sums alone cannot
+// tell that a ring holds something, the slots can. In blocks as long as the
+// comb's delay the -0.0 is written at the same place in every block: first,
+// or last.
+TEST_P(IdleTracking, NeverIdleWhileARingCarriesMinusZero) {
+    // Roomsize at its floor: the shortest comb's delay is trunc(301 × 0.2) + 1.
+    constexpr int kDelay = 61;
+    for (uint32_t back : {uint32_t{kDelay}, 1u}) {
+        SCOPED_TRACE(testing::Message() << "-0.0 written " << back << " samples before the block");
+        setControls(0.5f, 0.1f, 0.81f);
+        run(Signal::PlusZero, 40000, "the smoothing settling");
+        // As a comb pass that wrote it would leave the engine.
+        for (Duskhaven* e : engines()) {
+            e->ring(L301)[(e->writeIndex - back) & (kCombTable[L301].ringSize - 1)] = -0.0f;
+            e->quietFrames = 0;
+        }
+        // Past the longest ring's term, after which a -0.0 left unseen would
+        // let the engine go idle.
+        uint64_t skipped = 0;
+        for (int block = 0; block < 700 && !HasFailure(); ++block) {
+            fill(Signal::MinusZero, kDelay);
+            skipped += runBlock(kDelay, Layout::Separate, "-0.0 circulating");
+        }
+        EXPECT_EQ(skipped, 0u);
+        for (Duskhaven* e : engines()) e->prepare(48000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, IdlePath, testing::ValuesIn(modes()), modeName);

@@ -101,6 +101,13 @@ public:
     // (+0 × pole - +0) + +0 = +0. process then only moves the write position
     // on; processPlain always computes.
     bool idleOnSilence() const;
+    // What process does for `count` samples of silent input while
+    // idleOnSilence() holds, but for writing the +0 outputs: the write
+    // position moves on.
+    void passSilence(int count) {
+        writeIndex += static_cast<uint32_t>(count);
+        idleFrames += static_cast<uint64_t>(count);
+    }
     // After a block of `frames` samples that began at write position `from`
     // and gave a comb sum with a bit set or not.
     void countQuietFrames(uint32_t from, int frames, bool summedNonZero);

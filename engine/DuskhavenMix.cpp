@@ -216,7 +216,7 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
 
     const bool silent = silentInput(count);
     if (silent && idle()) {
-        passSilence(kernel, count, outLeft, outRight);
+        passSilence(count, outLeft, outRight);
         return;
     }
     feedAcross(count);
@@ -255,21 +255,40 @@ bool DuskhavenMix::idle() const {
 #endif
 }
 
-// The stages' positions move on and the engine takes its own idle path; the
-// wet is +0, as every stage would give, and the output is mixed as ever. The
-// make-up still follows the tail model, which moves on its own for as long as
-// a change of the settings takes to settle in it.
-void DuskhavenMix::passSilence(Duskhaven::Kernel kernel, int count, float* outLeft, float* outRight) {
-    std::fill(wetLeft, wetLeft + count, 0.0f);
-    std::fill(wetRight, wetRight + count, 0.0f);
-    float* const wet[2] = {wetLeft, wetRight};
-    engine.processWith(kernel, count, wet, wet);
+// The stages' positions move on and the wet is +0, as every stage would
+// give; the output is mixed from it as ever. The make-up still follows the
+// tail model, which moves on its own for as long as a change of the
+// settings takes to settle in it.
+void DuskhavenMix::passSilence(int count, float* outLeft, float* outRight) {
+    engine.passSilence(count);
     preDelay.passSilence(count);
     diffusion.skip(count);
-    makeUp.fill(makeUps, count);
-    mixOut(count, outLeft, outRight);
+    if (makeUp.moving()) makeUp.fill(makeUps, count);
+    mixSilence(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
     idleFrames += static_cast<uint64_t>(count);
+}
+
+// What mixOut gives for a wet of +0 with every gain holding still: +0 × the
+// wet gain + raw × dry gain, which is the dry alone with -0 made +0.
+void DuskhavenMix::mixSilence(int count, float* outLeft, float* outRight) {
+    const float d = dryGain.value(), share = wetShare.value();
+    if (share == 0) {
+        std::copy(rawLeft, rawLeft + count, outLeft);
+        std::copy(rawRight, rawRight + count, outRight);
+    } else if (share == 1 && d == 0) {
+        std::fill(outLeft, outLeft + count, 0.0f);
+        std::fill(outRight, outRight + count, 0.0f);
+    } else if (share == 1) {
+        for (int i = 0; i < count; ++i) {
+            outLeft[i] = rawLeft[i] * d + 0.0f;
+            outRight[i] = rawRight[i] * d + 0.0f;
+        }
+    } else {
+        std::fill(wetLeft, wetLeft + count, 0.0f);
+        std::fill(wetRight, wetRight + count, 0.0f);
+        mixOut(count, outLeft, outRight);
+    }
 }
 
 // The reverb's input, written into the pre-delay: each side with its share

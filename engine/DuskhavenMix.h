@@ -102,7 +102,8 @@ private:
                         float* outRight);
     bool silentInput(int count) const;
     bool idle() const;
-    void passSilence(Duskhaven::Kernel kernel, int count, float* outLeft, float* outRight);
+    void passSilence(int count, float* outLeft, float* outRight);
+    void mixSilence(int count, float* outLeft, float* outRight);
     void feedAcross(int count);
     void muteWhileFrozen(int count, const float** in);
     void clipWet(int count, const float* limits);

@@ -120,8 +120,7 @@ void Duskhaven::process(int count, const float* const* inputs, float* const* out
 void Duskhaven::processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
     if (kIdlePath && idleOnSilence() && silenceWith(kernel, count, inputs, outputs)) {
-        writeIndex += static_cast<uint32_t>(count);
-        idleFrames += static_cast<uint64_t>(count);
+        passSilence(count);
         return;
     }
     const uint32_t from = writeIndex;

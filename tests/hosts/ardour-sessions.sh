@@ -36,8 +36,23 @@ trap 'rm -rf "$scratch"' EXIT
 # neither share state nor touch the user's.
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache \
        XDG_DATA_HOME=$scratch/home/.local/share XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/ardour7"
 chmod 700 "$XDG_RUNTIME_DIR"
+# Ardour's port resampler (for varispeed) adds 16 samples to the latency of
+# every port connected outside Ardour, and a loaded session takes them in
+# some time after it loads: from the process thread, when ardour7-export may
+# have started already. The export's pre-roll then comes from the latencies
+# without them and the tracks' playback offsets from those with them, and the
+# whole render is 16 samples late. Without the resampler (quality 0), no
+# latency changes once the session has loaded.
+cat >"$XDG_CONFIG_HOME/ardour7/config" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="port-resampler-quality" value="0"/>
+  </Config>
+</Ardour>
+EOF
 export DH_LUA_DIR=$here/ardour
 
 DESTDIR=$scratch/stage "$cmake" --install "$build" >/dev/null

@@ -13,6 +13,10 @@
 dofile(os.getenv("DH_LUA_DIR") .. "/plugin-params.lua")
 dofile(os.getenv("DH_LUA_DIR") .. "/wait.lua")
 
+-- ardour-sessions.sh turns the port resampler off in the configuration that
+-- every Ardour program of the test reads; its latency would reach a render late.
+assert(ARDOUR.config():get_port_resampler_quality() == 0, "Ardour runs with its port resampler on")
+
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
 assert(backend, "no Dummy backend")
 backend:set_device_name("Silence")

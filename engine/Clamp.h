@@ -20,4 +20,21 @@ inline float clampTo(float x, float lo, float hi) {
 #endif
 }
 
+// The same clamp in the same two selects for a loop over arrays, where GCC
+// vectorises it into minps then maxps lane by lane (and elsewhere into the
+// architecture's selects); clampTo's scalar intrinsics would keep such a loop
+// scalar. Give it bounds through loopBound: GCC folds the two selects on
+// constant bounds into a range test that it leaves unvectorised.
+inline float clampInLoop(float x, float lo, float hi) {
+    const float v = x < hi ? x : hi;
+    return v > lo ? v : lo;
+}
+
+// `bound` as a value the compiler cannot see through, so that clampInLoop
+// keeps its two selects.
+inline float loopBound(float bound) {
+    asm("" : "+m"(bound));
+    return bound;
+}
+
 }  // namespace

@@ -29,6 +29,11 @@ public:
     }
 
 private:
+    // The length of the pieces a call is taken in: the Mix's segment.
+    static constexpr int kPiece = 256;
+    void removeFromPiece(int count, float* const* samples, const float* const* inputs, float inputGain,
+                         const float* gains);
+
     float sum[2] = {};  // the previous sample's comb sum, per channel
     float dc[2] = {};   // the previous sample's DC blocker output, per channel
 };

@@ -1,9 +1,11 @@
 // With nothing around it switched on, Duskhaven Mix's wet signal is
 // Duskhaven's output less the output of a second Duskhaven at Decay 0 (whose
 // combs pass their input on and nothing more), both given the same input
-// and primed alike, scaled by the make-up gain: the engine's echoes alone.
+// and primed alike, within the clip, scaled by the make-up gain: the
+// engine's echoes alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +20,7 @@ namespace {
 struct Case {
     int rate;
     float decayTime, size;
+    float level;  // of the burst; loud enough, it drives every clip
 };
 
 class CoreUnchanged : public FlushToZero, public testing::WithParamInterface<Case> {};
@@ -36,9 +39,9 @@ void settle(Duskhaven& engine) {
     FAIL() << "the smoothing never settled";
 }
 
-Stereo burstThenSilence(int rate) {
+Stereo burstThenSilence(int rate, float level) {
     Stereo signal = silentStereo(static_cast<size_t>(rate));
-    WhiteNoise noise(7, 0.5f);
+    WhiteNoise noise(7, level);
     for (size_t i = 0; i < signal.size() / 4; ++i) {
         signal.left[i] = noise.next();
         signal.right[i] = signal.left[(i * 7) % (i + 1)] * -0.5f;
@@ -72,7 +75,7 @@ TEST_P(CoreUnchanged, WetIsDuskhavenLessItsResponseAtDecayZero) {
     settings.push_back({&DuskhavenMix::decayTime, c.decayTime});
     settings.push_back({&DuskhavenMix::size, c.size});
     auto mix = preparedMix(c.rate, settings);
-    const Stereo input = burstThenSilence(c.rate);
+    const Stereo input = burstThenSilence(c.rate, c.level);
     const Stereo wet = runMix(*mix, input, 256);
 
     const Stereo full = render(*primedLike(mix->reverb(), c.rate, mix->reverb().decay), input);
@@ -80,8 +83,8 @@ TEST_P(CoreUnchanged, WetIsDuskhavenLessItsResponseAtDecayZero) {
     Stereo expected = silentStereo(input.size());
     const float scale = mix->makeUpNow();
     for (size_t i = 0; i < expected.size(); ++i) {
-        expected.left[i] = (full.left[i] - direct.left[i]) * scale;
-        expected.right[i] = (full.right[i] - direct.right[i]) * scale;
+        expected.left[i] = std::clamp(full.left[i] - direct.left[i], -1.0f, 1.0f) * scale;
+        expected.right[i] = std::clamp(full.right[i] - direct.right[i], -1.0f, 1.0f) * scale;
         // Where both engines give a zero, its sign may differ between a comb
         // at feedback 0 and the direct term alone; the value may not.
         if (wet.left[i] == 0 && expected.left[i] == 0) expected.left[i] = wet.left[i];
@@ -91,8 +94,9 @@ TEST_P(CoreUnchanged, WetIsDuskhavenLessItsResponseAtDecayZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, CoreUnchanged,
-                         testing::Values(Case{48000, 2.5f, 80}, Case{44100, 0.3f, 15}, Case{96000, 30, 320},
-                                         Case{48000, 60, 15}));
+                         testing::Values(Case{48000, 2.5f, 80, 0.5f}, Case{44100, 0.3f, 15, 0.5f},
+                                         Case{96000, 30, 320, 0.5f}, Case{48000, 60, 15, 0.5f},
+                                         Case{48000, 2.5f, 80, 400}));
 
 // The engine values themselves, against the mapping computed here: the
 // longest comb the nearest whole number of samples to the Size, the feedback

@@ -1,4 +1,4 @@
-#include "engine/Diffusion.h"
+#include "mix/Diffusion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "engine/DuskhavenMix.h"
+#include "mix/DuskhavenMix.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
-#include "engine/MixControlLabels.h"
-#include "engine/MixMapping.h"
+#include "mix/MixControlLabels.h"
+#include "mix/MixMapping.h"
 #include "registry/UI.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "simd/Kernel.h"
+
 namespace {
 
 // Spread from 0.4 to 4.9 ms, no two alike: longer ones would smear the
@@ -99,7 +101,7 @@ namespace {
 // where the architecture has none.
 bool (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 #if defined(__x86_64__)
-    return Duskhaven::runnableKernel(kernel) == Duskhaven::Kernel::Avx2 ? runDiffusionAvx2 : runDiffusionSse2;
+    return simd::runnableKernel(kernel) == Duskhaven::Kernel::Avx2 ? runDiffusionAvx2 : runDiffusionSse2;
 #elif defined(__aarch64__)
     (void)kernel;
     return runDiffusionNeon;

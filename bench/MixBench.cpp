@@ -16,7 +16,7 @@
 #include "bench/FlushToZero.h"
 #include "bench/StereoBuffers.h"
 #include "engine/Duskhaven.h"
-#include "engine/DuskhavenMix.h"
+#include "mix/DuskhavenMix.h"
 
 namespace {
 

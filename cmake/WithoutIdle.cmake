@@ -2,17 +2,17 @@
 # without it (DUSKHAVEN_WITHOUT_IDLE_PATH). Neither copy is built unless a
 # test links it.
 
-# duskhaven_engine_library(name SOURCES file... [ENGINES library...])
-# A static engine library linking the engine libraries it builds on, and
-# name_without_idle: the same sources without the idle path, linking their
-# copies without it.
+# duskhaven_engine_library(name SOURCES file... [ENGINES library...] [LIBS library...])
+# A static engine library linking the engine libraries it builds on and the
+# other libraries it needs, and name_without_idle: the same sources without
+# the idle path, linking the engines' copies without it and the same others.
 function(duskhaven_engine_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;ENGINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;ENGINES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_link_libraries(${name} PUBLIC ${ARG_ENGINES} PRIVATE dh_build_options)
+  target_link_libraries(${name} PUBLIC ${ARG_ENGINES} ${ARG_LIBS} PRIVATE dh_build_options)
   add_library(${name}_without_idle STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
   list(TRANSFORM ARG_ENGINES APPEND _without_idle)
-  target_link_libraries(${name}_without_idle PUBLIC ${ARG_ENGINES} PRIVATE dh_build_options)
+  target_link_libraries(${name}_without_idle PUBLIC ${ARG_ENGINES} ${ARG_LIBS} PRIVATE dh_build_options)
   target_compile_definitions(${name}_without_idle PRIVATE DUSKHAVEN_WITHOUT_IDLE_PATH)
 endfunction()
 

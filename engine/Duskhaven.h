@@ -5,6 +5,7 @@
 
 #include "engine/CombTable.h"
 #include "engine/dsp.h"
+#include "simd/Kernel.h"
 
 // Stereo reverb: per channel, five feedback combs in parallel, a DC blocker and
 // a clip. The channels share only the smoothed controls and the write position.
@@ -73,16 +74,12 @@ public:
     int outputChannelRate(int channel) override;
     void resetState(int sampleRate) override;
 
-    // process runs the block loop built for the widest of these that the
-    // processor supports: SSE2 or AVX2 on x86-64, NEON on AArch64; other
-    // architectures have none and process is processPlain. processWith runs
-    // runnableKernel(kernel): the one asked for where supported, else the
-    // architecture's baseline (SSE2, NEON); Duskhaven Mix's diffusion
-    // follows the same choice. Every kernel gives the bits of processPlain.
-    enum class Kernel { Sse2, Avx2, Neon };
-    static bool kernelSupported(Kernel kernel);
-    static Kernel runnableKernel(Kernel kernel);
-    static Kernel widestKernel();  // the one process runs
+    // process runs the block loop built for simd::widestKernel(): SSE2 or
+    // AVX2 on x86-64, NEON on AArch64; Plain elsewhere, where process is
+    // processPlain. processWith runs simd::runnableKernel(kernel); Duskhaven
+    // Mix's diffusion follows the same choice. Every kernel gives the bits of
+    // processPlain.
+    using Kernel = simd::Kernel;
     void processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs);
 
     // The reference form of process: one sample at a time, in the order of

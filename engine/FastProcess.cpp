@@ -9,6 +9,7 @@
 #include "engine/Disjoint.h"
 #include "engine/Duskhaven.h"
 #include "engine/IdlePath.h"
+#include "simd/Kernel.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ bool chunkOrderIsSafe(int count, const float* const* inputs, float* const* outpu
 #if defined(__x86_64__)
 ChunkRun processChunksWith(Duskhaven::Kernel kernel, Duskhaven& e, int count, const float* const* inputs,
                            float* const* outputs) {
-    return Duskhaven::runnableKernel(kernel) == Duskhaven::Kernel::Avx2 ? processChunksAvx2(e, count, inputs, outputs)
-                                                                        : processChunksSse2(e, count, inputs, outputs);
+    return simd::runnableKernel(kernel) == Duskhaven::Kernel::Avx2 ? processChunksAvx2(e, count, inputs, outputs)
+                                                                   : processChunksSse2(e, count, inputs, outputs);
 }
 #elif defined(__aarch64__)
 ChunkRun processChunksWith(Duskhaven::Kernel, Duskhaven& e, int count, const float* const* inputs,
@@ -63,7 +64,7 @@ bool silenceWith([[maybe_unused]] Duskhaven::Kernel kernel, int count, const flo
         disjoint(outputs[0], inputs[1], count) && disjoint(outputs[1], inputs[0], count) &&
         disjoint(outputs[1], inputs[1], count)) {
 #if defined(__x86_64__)
-        return kernel == Duskhaven::Kernel::Avx2 && Duskhaven::kernelSupported(kernel)
+        return kernel == Duskhaven::Kernel::Avx2 && simd::kernelSupported(kernel)
                    ? silenceApartAvx2(count, inputs, outputs)
                    : silenceApartSse2(count, inputs, outputs);
 #else
@@ -90,31 +91,8 @@ bool Duskhaven::idleOnSilence() const {
            __builtin_bit_cast(uint32_t, dcRight[1]) == 0 && controlsSettled(*this);
 }
 
-bool Duskhaven::kernelSupported(Kernel kernel) {
-#if defined(__x86_64__)
-    return kernel == Kernel::Sse2 || (kernel == Kernel::Avx2 && __builtin_cpu_supports("avx2"));
-#elif defined(__aarch64__)
-    return kernel == Kernel::Neon;
-#else
-    (void)kernel;
-    return false;
-#endif
-}
-
-Duskhaven::Kernel Duskhaven::runnableKernel(Kernel kernel) {
-    if (kernelSupported(kernel)) return kernel;
-#if defined(__x86_64__)
-    return Kernel::Sse2;
-#else
-    // NEON on AArch64; elsewhere no kernel is supported and blocks go to processPlain.
-    return Kernel::Neon;
-#endif
-}
-
-Duskhaven::Kernel Duskhaven::widestKernel() { return runnableKernel(Kernel::Avx2); }
-
 void Duskhaven::process(int count, const float* const* inputs, float* const* outputs) {
-    processWith(widestKernel(), count, inputs, outputs);
+    processWith(simd::widestKernel(), count, inputs, outputs);
 }
 
 void Duskhaven::processWith(Kernel kernel, int count, const float* const* inputs, float* const* outputs) {

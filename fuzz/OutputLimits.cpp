@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/Duskhaven.h"
-#include "engine/DuskhavenMix.h"
-#include "engine/MakeUpGain.h"
+#include "mix/DuskhavenMix.h"
+#include "mix/MakeUpGain.h"
 
 namespace {
 

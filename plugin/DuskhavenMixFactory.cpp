@@ -1,6 +1,6 @@
 #include <new>
 
-#include "engine/DuskhavenMix.h"
+#include "mix/DuskhavenMix.h"
 #include "plugin/DuskhavenMixIdentity.h"
 #include "plugin/EngineFactory.h"
 

@@ -11,7 +11,7 @@
 
 #include "bundle/presets/PresetTurtle.h"
 #include "engine/DuskhavenPresets.h"
-#include "engine/MixPresets.h"
+#include "mix/MixPresets.h"
 #include "plugin/DuskhavenIdentity.h"
 #include "plugin/DuskhavenMixIdentity.h"
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
+#include "simd/Kernel.h"
 #include "tests/engine/HostBuffers.h"
 #include "tests/support/FloatBits.h"
 #include "tests/support/FloatingPointControl.h"
@@ -249,16 +250,16 @@ TEST(KernelChoice, RunsTheKernelAskedForWhereSupported) {
     auto isSupported = [&](Kernel kernel) {
         return std::find(supported.begin(), supported.end(), kernel) != supported.end();
     };
-    for (Kernel kernel : {Kernel::Sse2, Kernel::Avx2, Kernel::Neon}) {
-        const Kernel runs = Duskhaven::runnableKernel(kernel);
+    for (Kernel kernel : {Kernel::Plain, Kernel::Sse2, Kernel::Avx2, Kernel::Neon}) {
+        const Kernel runs = simd::runnableKernel(kernel);
         EXPECT_TRUE(isSupported(kernel) ? runs == kernel : supported.empty() || isSupported(runs))
             << kernelName(kernel);
     }
     if (isSupported(Kernel::Avx2)) {
-        EXPECT_EQ(Duskhaven::widestKernel(), Kernel::Avx2);
+        EXPECT_EQ(simd::widestKernel(), Kernel::Avx2);
     }
     if (!supported.empty()) {
-        EXPECT_TRUE(isSupported(Duskhaven::widestKernel()));
+        EXPECT_TRUE(isSupported(simd::widestKernel()));
     }
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
-#include "engine/DuskhavenMix.h"
+#include "mix/DuskhavenMix.h"
 #include "tests/support/FloatingPointControl.h"
 #include "tests/support/SameBits.h"
 #include "tests/support/Stereo.h"

@@ -1,4 +1,4 @@
-#include "engine/DuskhavenMix.h"
+#include "mix/DuskhavenMix.h"
 #include "plugin/PluginInstance.h"
 #include "tests/idle/ObservedPlugin.h"
 

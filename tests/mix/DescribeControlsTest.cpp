@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DuskhavenMix.h"
+#include "mix/DuskhavenMix.h"
 #include "tests/support/RecordingUI.h"
 
 namespace {

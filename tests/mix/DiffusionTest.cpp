@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Diffusion.h"
+#include "mix/Diffusion.h"
 #include "tests/support/FloatBits.h"
 #include "tests/support/Kernels.h"
 #include "tests/support/WhiteNoise.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/Exponential.h"
-#include "engine/MixMapping.h"
+#include "mix/Exponential.h"
+#include "mix/MixMapping.h"
 
 namespace {
 

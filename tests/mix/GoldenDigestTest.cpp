@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MixPresets.h"
+#include "mix/MixPresets.h"
 #include "tests/mix/MixHarness.h"
 #include "tests/support/FlushToZeroFixture.h"
 #include "tests/support/Kernels.h"

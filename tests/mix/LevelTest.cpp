@@ -13,11 +13,11 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/MixPresets.h"
-#include "tests/mix/MixHarness.h"
-#include "tests/support/FlushToZeroFixture.h"
 #include "acoustics/PinkNoise.h"
 #include "acoustics/SteadyLevel.h"
+#include "mix/MixPresets.h"
+#include "tests/mix/MixHarness.h"
+#include "tests/support/FlushToZeroFixture.h"
 
 namespace {
 

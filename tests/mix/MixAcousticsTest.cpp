@@ -9,7 +9,7 @@
 
 #include "acoustics/EchoDensity.h"
 #include "acoustics/EnergyDecay.h"
-#include "engine/MixPresets.h"
+#include "mix/MixPresets.h"
 #include "tests/mix/MixHarness.h"
 #include "tests/support/FlushToZeroFixture.h"
 

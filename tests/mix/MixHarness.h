@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/DuskhavenMix.h"
+#include "mix/DuskhavenMix.h"
 #include "tests/support/Stereo.h"
 
 // Duskhaven Mix as the audio cycle drives it: control values written before

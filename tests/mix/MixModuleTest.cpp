@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DuskhavenMix.h"
+#include "mix/DuskhavenMix.h"
 #include "registry/LV2UI.h"
 #include "tests/support/FileText.h"
 #include "tests/support/HostModule.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "acoustics/SoundFile.h"
-#include "engine/MixPresets.h"
+#include "mix/MixPresets.h"
 #include "tests/mix/MixHarness.h"
 #include "tests/support/FlushToZeroFixture.h"
 

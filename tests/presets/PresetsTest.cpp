@@ -12,7 +12,7 @@
 #include <lv2/atom/atom.h>
 
 #include "engine/DuskhavenPresets.h"
-#include "engine/MixPresets.h"
+#include "mix/MixPresets.h"
 #include "tests/support/UridMap.h"
 
 // The built static bundle read the way hosts read it, through lilv: each

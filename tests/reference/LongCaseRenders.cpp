@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "simd/Kernel.h"
 #include "tests/support/HostModule.h"
 #include "tests/support/HostedInstance.h"
 
@@ -19,7 +20,7 @@ void processWith(Duskhaven& engine, int count, const float* const* inputs, float
 
 template <Duskhaven::Kernel kernel>
 bool kernelSupported() {
-    return Duskhaven::kernelSupported(kernel);
+    return simd::kernelSupported(kernel);
 }
 
 void process(Duskhaven& engine, int count, const float* const* inputs, float* const* outputs) {

@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
+#include "simd/Kernel.h"
 
 // Those this processor runs: none where the architecture has none.
 inline std::vector<Duskhaven::Kernel> supportedKernels() {
     std::vector<Duskhaven::Kernel> kernels;
     for (Duskhaven::Kernel kernel : {Duskhaven::Kernel::Sse2, Duskhaven::Kernel::Avx2, Duskhaven::Kernel::Neon}) {
-        if (Duskhaven::kernelSupported(kernel)) kernels.push_back(kernel);
+        if (simd::kernelSupported(kernel)) kernels.push_back(kernel);
     }
     return kernels;
 }
@@ -17,14 +18,15 @@ inline std::vector<Duskhaven::Kernel> supportedKernels() {
 // plain build.
 inline std::vector<Duskhaven::Kernel> kernelsOrPlain() {
     std::vector<Duskhaven::Kernel> kernels = supportedKernels();
-    if (kernels.empty()) kernels.push_back(Duskhaven::Kernel::Neon);
+    if (kernels.empty()) kernels.push_back(Duskhaven::Kernel::Plain);
     return kernels;
 }
 
 // "Plain" for a request the processor cannot run, which falls back.
 inline const char* kernelName(Duskhaven::Kernel kernel) {
-    if (!Duskhaven::kernelSupported(kernel)) return "Plain";
+    if (!simd::kernelSupported(kernel)) return "Plain";
     switch (kernel) {
+    case Duskhaven::Kernel::Plain: return "Plain";
     case Duskhaven::Kernel::Sse2: return "Sse2";
     case Duskhaven::Kernel::Avx2: return "Avx2";
     case Duskhaven::Kernel::Neon: return "Neon";

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/CacheLine.h"
-#include "engine/LinearGlide.h"
+#include "mix/CacheLine.h"
+#include "mix/LinearGlide.h"
 
 // The delay in front of the reverb, one ring per channel inside the object,
 // so that no rate a host can ask for makes it allocate: 2^18 samples hold

@@ -1,5 +1,5 @@
 // Built only where the architecture has no vector build.
-#include "engine/DiffusionKernel.h"
-#include "engine/LanesScalar.h"
+#include "mix/DiffusionKernel.h"
+#include "simd/LanesScalar.h"
 
 bool runDiffusionPlain(const DiffusionRun& run) { return runDiffusion<LanesScalar>(run); }

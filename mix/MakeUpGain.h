@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/Duskhaven.h"
-#include "engine/LinearGlide.h"
-#include "engine/TailPower.h"
+#include "mix/LinearGlide.h"
+#include "mix/TailPower.h"
 
 // The gain that brings the comb bank's echoes back to the power of the
 // bank's input for steady noise, whatever the feedback and the delays: the
-// inverse of the echoes' amplitude in the tail model (engine/TailPower.h),
+// inverse of the echoes' amplitude in the tail model (mix/TailPower.h),
 // so that after a change it follows the tail the combs really hold. It is
 // set on the model's grid and glides over each step; within a step the
 // amplitude follows the feedback, which moves almost in a straight line

@@ -1,4 +1,4 @@
-#include "engine/MakeUpGain.h"
+#include "mix/MakeUpGain.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/MixControlLabels.h"
 #include "engine/PresetField.h"
+#include "mix/MixControlLabels.h"
 
 // Duskhaven Mix's factory presets. None sets Dry, Wet, Freeze or Enabled, so
 // loading one never moves the mix. The first six are Duskhaven's own

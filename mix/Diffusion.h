@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "engine/CacheLine.h"
-#include "engine/DiffusionKernels.h"
 #include "engine/Duskhaven.h"
-#include "engine/LinearGlide.h"
+#include "mix/CacheLine.h"
+#include "mix/DiffusionKernels.h"
+#include "mix/LinearGlide.h"
 
 // Smears the comb bank's discrete echoes into a dense tail: per channel, a
 // chain of eight all-pass filters (0.4 to 4.9 ms, so the same at every rate;
@@ -18,7 +18,7 @@
 // g = 0.7 × amount.
 //
 // What the chain smears is the echoes alone: the comb bank's output less
-// its response to the direct term (engine/DirectResponse.h), so the wet
+// its response to the direct term (mix/DirectResponse.h), so the wet
 // carries no copy of the dry sound for the chain to spread.
 //
 // At 0 the chain is left out and the signal passes as it is, bit for bit: a

@@ -1,4 +1,4 @@
-#include "engine/DiffusionKernel.h"
-#include "engine/LanesSse2.h"
+#include "mix/DiffusionKernel.h"
+#include "simd/LanesSse2.h"
 
 bool runDiffusionSse2(const DiffusionRun& run) { return runDiffusion<LanesSse2>(run); }

@@ -1,4 +1,4 @@
-#include "engine/TailPower.h"
+#include "mix/TailPower.h"
 
 namespace {
 

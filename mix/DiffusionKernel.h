@@ -13,7 +13,7 @@
 //
 // Internal linkage, as for every kernel header: no copy built with wider
 // instructions can stand in for the baseline one at link time.
-#include "engine/DiffusionKernels.h"
+#include "mix/DiffusionKernels.h"
 
 namespace {
 

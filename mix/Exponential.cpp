@@ -1,4 +1,4 @@
-#include "engine/Exponential.h"
+#include "mix/Exponential.h"
 
 #include <cmath>
 #include <limits>

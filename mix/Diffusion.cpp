@@ -1,8 +1,10 @@
-#include "engine/Diffusion.h"
+#include "mix/Diffusion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "simd/Kernel.h"
 
 namespace {
 
@@ -99,7 +101,7 @@ namespace {
 // where the architecture has none.
 bool (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 #if defined(__x86_64__)
-    return Duskhaven::runnableKernel(kernel) == Duskhaven::Kernel::Avx2 ? runDiffusionAvx2 : runDiffusionSse2;
+    return simd::runnableKernel(kernel) == Duskhaven::Kernel::Avx2 ? runDiffusionAvx2 : runDiffusionSse2;
 #elif defined(__aarch64__)
     (void)kernel;
     return runDiffusionNeon;

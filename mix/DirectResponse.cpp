@@ -1,4 +1,4 @@
-#include "engine/DirectResponse.h"
+#include "mix/DirectResponse.h"
 
 #include <algorithm>
 #include <functional>

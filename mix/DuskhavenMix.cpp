@@ -1,13 +1,14 @@
-#include "engine/DuskhavenMix.h"
+#include "mix/DuskhavenMix.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
-#include "engine/MixControlLabels.h"
-#include "engine/MixMapping.h"
+#include "mix/MixControlLabels.h"
+#include "mix/MixMapping.h"
 #include "registry/UI.h"
+#include "simd/Kernel.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ void DuskhavenMix::settleEngine() {
 }
 
 void DuskhavenMix::process(int count, const float* const* inputs, float* const* outputs) {
-    processWith(Duskhaven::widestKernel(), count, inputs, outputs);
+    processWith(simd::widestKernel(), count, inputs, outputs);
 }
 
 void DuskhavenMix::processWith(Duskhaven::Kernel kernel, int count, const float* const* inputs,

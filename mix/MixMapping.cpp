@@ -1,10 +1,10 @@
-#include "engine/MixMapping.h"
+#include "mix/MixMapping.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Duskhaven.h"
-#include "engine/Exponential.h"
+#include "mix/Exponential.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "engine/CacheLine.h"
-#include "engine/Diffusion.h"
-#include "engine/DirectResponse.h"
 #include "engine/Duskhaven.h"
-#include "engine/LinearGlide.h"
-#include "engine/PreDelay.h"
-#include "engine/MakeUpGain.h"
 #include "engine/dsp.h"
+#include "mix/CacheLine.h"
+#include "mix/Diffusion.h"
+#include "mix/DirectResponse.h"
+#include "mix/LinearGlide.h"
+#include "mix/MakeUpGain.h"
+#include "mix/PreDelay.h"
 
 // Duskhaven on an insert, in musicians' units: the unchanged comb bank with a
 // dry path, a pre-delay, all-pass diffusion, cross-feed, freeze and a
@@ -21,7 +21,7 @@
 //                                             └─ response ┘                                     (with in)
 //
 // The wet is the comb bank's echoes alone: its response to the direct term
-// is taken out (engine/DirectResponse.h), so the dry sound is heard once.
+// is taken out (mix/DirectResponse.h), so the dry sound is heard once.
 //
 // Duskhaven reads its three controls once per process call. So that no host
 // block split can be heard, it is given new Decay and Roomsize values only at
@@ -41,7 +41,7 @@
 // the loudest settings keep steady programme below the engine's clip. The
 // make-up gain after it brings the echoes back to the input's power for
 // steady noise, whatever the settings, following a model of the power the
-// combs hold (engine/MakeUpGain.h) on the kChunk grid, so that a change of
+// combs hold (mix/MakeUpGain.h) on the kChunk grid, so that a change of
 // the settings glides the level rather than blasting. It acts ahead of the
 // diffusion, whose memory of a louder past would otherwise be raised with a
 // quieter present. The wet never exceeds the clip times the make-up.

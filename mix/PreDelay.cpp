@@ -1,4 +1,4 @@
-#include "engine/PreDelay.h"
+#include "mix/PreDelay.h"
 
 #include <algorithm>
 #include <cstring>

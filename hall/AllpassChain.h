@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace hall {
+
+// A chain of Schroeder all-passes, each
+//
+//   h = x + g × ring[t - D];   y = ring[t - D] - g × h;   ring[t] = h
+//
+// which passes every frequency at unit gain for any |g| < 1, also while g
+// moves; at g = 0 a stage is a plain delay of D samples. The delays are
+// given in milliseconds, so the chain sounds alike at every rate.
+class AllpassChain {
+public:
+    static constexpr int kMaxStages = 4;
+
+    // Delays rounded to whole samples at `sampleRate` (at least one), rings
+    // sized to hold them; allocates only when they need more room than they
+    // have. Leaves the rings silent.
+    void prepare(const double* delaysMs, int stages, int sampleRate, int rateCap);
+    void clear();
+
+    // In place, one stage after the other over the `count` samples.
+    void process(float* samples, int count, float gain);
+
+private:
+    struct Stage {
+        uint32_t offset, mask, delay;
+    };
+    Stage stages[kMaxStages] = {};
+    int stageCount = 0;
+    std::vector<float> memory;
+    uint32_t position = 0;
+};
+
+}  // namespace hall

@@ -1,0 +1,426 @@
+#include "hall/DuskhavenHall.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "mix/Exponential.h"
+#include "hall/Decibels.h"
+#include "hall/Logarithm.h"
+#include "registry/UI.h"
+
+using namespace hall;
+
+namespace {
+
+// The seventeen controls in port order. Metadata keys as for the Mix;
+// "lv2" "logarithmic" marks a control that hosts should draw on a log scale.
+struct Control {
+    const char* label;
+    float DuskhavenHall::*variable;
+    bool toggle;
+    float init, min, max, step;
+    const char* unit;
+    bool logarithmic;
+    const char* comment;
+};
+
+const Control kControls[] = {
+    {"Dry", &DuskhavenHall::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db", false,
+     "Level of the input in the output; -60 is off"},
+    {"Wet", &DuskhavenHall::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db", false,
+     "Level of the reverb in the output; at 0 dB it has the input's power, -60 is off"},
+    {"Early", &DuskhavenHall::earlyDb, false, -6.0f, -60.0f, 0.0f, 0.1f, "db", false,
+     "Power of the early reflections relative to the tail's; the sum keeps the Wet level"},
+    {"Pre-delay", &DuskhavenHall::preDelayMs, false, 12.0f, 0.0f, 200.0f, 0.1f, "ms", false,
+     "Time before the early reflections and the tail"},
+    {"Size", &DuskhavenHall::size, false, 25.0f, 5.0f, 60.0f, 0.1f, "m", true,
+     "The room's size: scales the early reflections and every delay of the network"},
+    {"Decay time", &DuskhavenHall::decayTime, false, 2.5f, 0.2f, 30.0f, 0.01f, "s", true,
+     "Reverberation time (RT60) of the mid band"},
+    {"Low decay", &DuskhavenHall::lowDecay, false, 1.2f, 0.5f, 2.0f, 0.01f, "coef", false,
+     "RT60 below the low crossover, as a multiple of Decay time"},
+    {"Low crossover", &DuskhavenHall::lowCrossover, false, 250.0f, 50.0f, 1000.0f, 1.0f, "hz", true,
+     "Where the low region of the decay ends"},
+    {"High decay", &DuskhavenHall::highDecay, false, 0.5f, 0.1f, 1.0f, 0.01f, "coef", false,
+     "RT60 above the high crossover, as a multiple of Decay time"},
+    {"High crossover", &DuskhavenHall::highCrossover, false, 4000.0f, 1000.0f, 16000.0f, 1.0f, "hz", true,
+     "Where the high region of the decay begins"},
+    {"Diffusion", &DuskhavenHall::diffusionPercent, false, 80.0f, 0.0f, 100.0f, 1.0f, "pc", false,
+     "How soon the echoes become dense"},
+    {"Modulation", &DuskhavenHall::modulationPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc", false,
+     "Depth of the slow modulation of the delays; 0 makes the reverb time-invariant"},
+    {"Width", &DuskhavenHall::widthPercent, false, 100.0f, 0.0f, 100.0f, 1.0f, "pc", false,
+     "Stereo width of the reverb: 0 is mono, 100 the network's full decorrelation"},
+    {"Low cut", &DuskhavenHall::lowCut, false, 20.0f, 10.0f, 500.0f, 1.0f, "hz", true,
+     "High-pass on the reverb, 12 dB per octave"},
+    {"High cut", &DuskhavenHall::highCut, false, 16000.0f, 1000.0f, 20000.0f, 1.0f, "hz", true,
+     "Low-pass on the reverb, 12 dB per octave"},
+    {"Freeze", &DuskhavenHall::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr, false,
+     "Holds the tail losslessly and mutes the reverb's input"},
+    {"Enabled", &DuskhavenHall::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr, false,
+     "Off fades to the input unchanged while the reverb keeps running"},
+};
+enum ControlIndex {
+    kDry, kWet, kEarly, kPreDelay, kSize, kDecayTime, kLowDecay, kLowCrossover, kHighDecay, kHighCrossover,
+    kDiffusion, kModulation, kWidth, kLowCut, kHighCut, kFreeze, kEnabled
+};
+
+float sane(const DuskhavenHall& hall, ControlIndex index) {
+    const Control& control = kControls[index];
+    const float value = hall.*control.variable;
+    if (value != value) return control.init;
+    return std::clamp(value, control.min, control.max);
+}
+
+bool isOn(const DuskhavenHall& hall, ControlIndex index) { return sane(hall, index) > 0; }
+
+constexpr double kGlideMs = 20;       // the levels, fades, Width, Early, the freeze mute, the pre-delay's crossfade
+constexpr double kLoopGlideMs = 100;  // Size (the delays bend as a tape would), the decay curve, the tail's level
+constexpr double kDecayGlideMs = 50;  // Diffusion, Modulation, Freeze's losses
+constexpr double kCutGlideMs = 20;
+constexpr double kMaxModulationMs = 1.0;  // at 100 %
+constexpr double kLongestPreDelayMs = 200;
+constexpr double kLargestSize = 60;
+
+// The input's all-passes, 1 to 4 ms, and two per output outside the loop;
+// the two sides differ.
+constexpr double kInputDiffusionMs[2][4] = {{1.13, 1.71, 2.63, 3.79}, {1.29, 1.93, 2.89, 4.07}};
+constexpr double kOutputDiffusionMs[2][2] = {{1.37, 2.21}, {1.61, 2.47}};
+constexpr float kInputDiffusionGain = 0.75f;  // at 100 %
+constexpr float kOutputDiffusionGain = 0.6f;
+// The early reflections' share of the network's input, beside the diffused
+// input at unit gain.
+constexpr float kEarlyFeed = 0.5f;
+
+// As for the Mix: a non-finite or absurdly large input sample enters as
+// silence, so a glitch upstream cannot stay in the loops.
+constexpr float kInputBound = 65536.0f;
+float admitted(float x) { return std::fabs(x) <= kInputBound ? x : 0.0f; }
+
+int stepsFor(double ms, int rate) {
+    return std::max(1, static_cast<int>(std::floor(ms * rate / 1000 / DuskhavenHall::kGrid + 0.5)));
+}
+
+double squareRoot(double x) { return x > 0 ? exponential(naturalLog(x) / 2) : 0; }
+
+}  // namespace
+
+int DuskhavenHall::inputChannels() { return 2; }
+int DuskhavenHall::outputChannels() { return 2; }
+int DuskhavenHall::inputChannelRate(int channel) { return static_cast<unsigned>(channel) < 2 ? 1 : -1; }
+int DuskhavenHall::outputChannelRate(int channel) { return static_cast<unsigned>(channel) < 2 ? 1 : -1; }
+
+void DuskhavenHall::describeControls(UI* builder) {
+    builder->openGroupA("0x00");
+    for (const Control& control : kControls) {
+        if (control.unit) builder->attachMeta(nullptr, "lv2unit", control.unit);
+        if (control.logarithmic) builder->attachMeta(nullptr, "lv2", "logarithmic");
+        builder->attachMeta(nullptr, "comment", control.comment);
+        float* zone = &(this->*control.variable);
+        if (control.toggle) {
+            if (control.variable == &DuskhavenHall::enabled) {
+                builder->attachMeta(nullptr, "designation", "lv2:enabled");
+                builder->attachMeta(nullptr, "default", "1");
+            }
+            builder->addToggleA(control.label, zone);
+        } else {
+            builder->addRangeB(control.label, zone, control.init, control.min, control.max, control.step);
+        }
+    }
+    builder->closeGroup();
+}
+
+void DuskhavenHall::prepare(int rate) { resetState(rate); }
+
+void DuskhavenHall::resetState(int rate) {
+    sampleRate = std::max(rate, 1);
+    ringRate = std::min(sampleRate, kRateCap);
+    for (const Control& control : kControls) this->*control.variable = control.init;
+    glideFrames = std::max(1, static_cast<int>(std::floor(kGlideMs * sampleRate / 1000 + 0.5)));
+    decaySteps = stepsFor(kDecayGlideMs, sampleRate);
+    loopSteps = stepsFor(kLoopGlideMs, sampleRate);
+    cutSteps = stepsFor(kCutGlideMs, sampleRate);
+    uint32_t largest[kLines];
+    lineLengths(kLargestSize, ringRate, 0x7fffffffu, largest);
+    longestLine = largest[kLines - 1];
+    const double deepest = kMaxModulationMs * ringRate / 1000;
+    uint32_t ring = 1;
+    while (ring < longestLine + deepest + 4) ring <<= 1;
+    try {
+        preDelay.prepare(sampleRate, kRateCap, kLongestPreDelayMs, glideFrames);
+        early.prepare(sampleRate, kRateCap, kLargestSize, kControls[kSize].init);
+        for (int c = 0; c < 2; ++c) {
+            inputDiffusion[c].prepare(kInputDiffusionMs[c], 4, sampleRate, kRateCap);
+            outputDiffusion[c].prepare(kOutputDiffusionMs[c], 2, sampleRate, kRateCap);
+        }
+        network.prepare(ring);
+        usable = true;
+    } catch (const std::bad_alloc&) {
+        usable = false;
+    }
+    modulation.prepare(sampleRate);
+    for (auto& side : toneState) {
+        for (SvfState& state : side) state = SvfState{};
+    }
+    for (auto& side : cutState) side[0] = side[1] = SvfState{};
+    frame = 0;
+    sounding = false;
+    firstBlock = true;
+    apply(currentSettings(), true);
+}
+
+bool DuskhavenHall::Settings::operator==(const Settings& o) const {
+    return dryDb == o.dryDb && wetDb == o.wetDb && earlyDb == o.earlyDb && preDelayMs == o.preDelayMs &&
+           size == o.size && decayTime == o.decayTime && lowDecay == o.lowDecay && lowCrossover == o.lowCrossover &&
+           highDecay == o.highDecay && highCrossover == o.highCrossover && diffusion == o.diffusion &&
+           modulation == o.modulation && width == o.width && lowCut == o.lowCut && highCut == o.highCut &&
+           freeze == o.freeze && enabled == o.enabled;
+}
+
+DuskhavenHall::Settings DuskhavenHall::currentSettings() const {
+    return {sane(*this, kDry),          sane(*this, kWet),
+            sane(*this, kEarly),        sane(*this, kPreDelay),
+            sane(*this, kSize),         sane(*this, kDecayTime),
+            sane(*this, kLowDecay),     sane(*this, kLowCrossover),
+            sane(*this, kHighDecay),    sane(*this, kHighCrossover),
+            sane(*this, kDiffusion) / 100, sane(*this, kModulation) / 100,
+            sane(*this, kWidth) / 100,  sane(*this, kLowCut),
+            sane(*this, kHighCut),      isOn(*this, kFreeze),
+            isOn(*this, kEnabled)};
+}
+
+// With atOnce, before anything has been heard, everything takes its new
+// value now; otherwise each glides on from where it is.
+void DuskhavenHall::apply(const Settings& s, bool atOnce) {
+    uint32_t target[kLines];
+    lineLengths(s.size, sampleRate, longestLine, target);
+    double lengths[kLines], loopTarget[kLoopValues];
+    double mean = 0;
+    for (int i = 0; i < kLines; ++i) {
+        loopTarget[i] = lengths[i] = target[i];
+        mean += target[i];
+    }
+    mean /= kLines;
+
+    // The level: the tail's power for pink noise at these settings, unfrozen,
+    // and the early reflections' share of it.
+    const DecayRates rates = decayRates(s.decayTime, s.lowDecay, s.highDecay, sampleRate);
+    const Crossovers crossovers{prewarped(s.lowCrossover, sampleRate), prewarped(s.highCrossover, sampleRate)};
+    ShelfDesign absorption[kLines];
+    for (int i = 0; i < kLines; ++i) absorption[i] = lineAbsorption(rates, crossovers, target[i]);
+    const ShelfDesign correction = toneShelves(toneCorrection(rates, mean, target[0], sampleRate), crossovers);
+    const double tailPower = tailPowerForPink(absorption, correction, FeedbackNetwork::kTapWeight, sampleRate);
+    const double earlyRatio = s.earlyDb <= kControls[kEarly].min ? 0 : powerOfTen(s.earlyDb / 10.0);
+    const double networkInputPower = 1 + static_cast<double>(kEarlyFeed) * kEarlyFeed;
+    loopTarget[kLoopDecay] = s.decayTime * s.lowDecay;
+    loopTarget[kLoopDecay + 1] = s.decayTime;
+    loopTarget[kLoopDecay + 2] = s.decayTime * s.highDecay;
+    loopTarget[kLoopCrossover] = s.lowCrossover;
+    loopTarget[kLoopCrossover + 1] = s.highCrossover;
+    loopTarget[kLoopMakeUp] =
+        1 / ((1 + earlyRatio) * networkInputPower * tailPower * refillRatio(rates.mid, lengths));
+    const float earlyTarget = static_cast<float>(squareRoot(earlyRatio / (1 + earlyRatio)));
+    if (atOnce) loop.jumpTo(loopTarget);
+    else loop.glideTo(loopTarget, loopSteps);
+    early.moveTo(s.size, atOnce ? 0 : loopSteps);
+
+    const double deepest = kMaxModulationMs * ringRate / 1000;
+    const float depthTarget =
+        s.freeze ? 0.0f : static_cast<float>(std::min(s.modulation * kMaxModulationMs * sampleRate / 1000, deepest));
+    struct GridTarget {
+        LinearGlide& glide;
+        float value;
+        int steps;
+    };
+    const GridTarget grid[] = {
+        {depth, depthTarget, decaySteps},  {lossScale, s.freeze ? 0.0f : 1.0f, decaySteps},
+        {cutLow, s.lowCut, cutSteps},      {cutHigh, s.highCut, cutSteps},
+        {diffusion, s.diffusion, decaySteps},
+    };
+    for (const GridTarget& g : grid) {
+        if (atOnce) g.glide.jumpTo(g.value);
+        else g.glide.glideTo(g.value, g.steps);
+    }
+
+    const float perSample[] = {s.freeze ? 0.0f : 1.0f,  earlyTarget, s.width, gainForDecibels(s.dryDb),
+                               gainForDecibels(s.wetDb), s.enabled ? 1.0f : 0.0f};
+    LinearGlide* glides[] = {&inputOpen, &earlyGain, &width, &dryGain, &wetGain, &wetShare};
+    for (int i = 0; i < 6; ++i) {
+        if (atOnce) glides[i]->jumpTo(perSample[i]);
+        else glides[i]->glideTo(perSample[i], glideFrames);
+    }
+    const uint32_t delay = preDelay.samplesFor(s.preDelayMs);
+    if (atOnce) {
+        preDelay.jumpTo(delay);
+        for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + depth.value() * modulation.at(i, frame);
+        updateFilters();
+        makeUpStart = makeUpEnd;
+        makeUpStep = 0;
+        updateCuts();
+    } else {
+        preDelay.request(delay);
+    }
+    applied = s;
+}
+
+// At a grid point: every grid glide takes its next step, and the delays,
+// the filters, the tail's input gain and the early taps are set for the
+// coming interval.
+void DuskhavenHall::tick() {
+    const bool lossesMoving = lossScale.moving();
+    const bool loopMoving = loop.next();
+    const bool cutsMoving = cutLow.moving() || cutHigh.moving();
+    for (LinearGlide* g : {&depth, &lossScale, &cutLow, &cutHigh, &diffusion}) g->next();
+    early.advance(kGrid);
+    const uint64_t end = frame + kGrid;
+    const double deviation = depth.value();
+    for (int i = 0; i < kLines; ++i) {
+        const double from = nextDelay[i];
+        nextDelay[i] = loop.value(i) + (deviation == 0 ? 0.0 : deviation * modulation.at(i, end));
+        network.moveLine(i, from, nextDelay[i], kGrid);
+    }
+    makeUpStart = makeUpEnd;
+    if (loopMoving || lossesMoving) updateFilters();
+    makeUpStep = (makeUpEnd - makeUpStart) / kGrid;
+    if (cutsMoving) updateCuts();
+}
+
+void DuskhavenHall::updateFilters() {
+    const double scale = lossScale.value();
+    const auto loss = [&](int region) { return lossPerSample(loop.value(kLoopDecay + region), sampleRate) * scale; };
+    const DecayRates rates{loss(0), loss(1), loss(2)};
+    const Crossovers crossovers{prewarped(loop.value(kLoopCrossover), sampleRate),
+                                prewarped(loop.value(kLoopCrossover + 1), sampleRate)};
+    double lengths[kLines];
+    double mean = 0, shortest = loop.value(0);
+    for (int i = 0; i < kLines; ++i) {
+        lengths[i] = loop.value(i);
+        network.setFilters(i, lineAbsorption(rates, crossovers, lengths[i]).coefficients());
+        mean += lengths[i];
+        shortest = std::min(shortest, lengths[i]);
+    }
+    tone = toneShelves(toneCorrection(rates, mean / kLines, shortest, sampleRate), crossovers).coefficients();
+    makeUpEnd = static_cast<float>(squareRoot(loop.value(kLoopMakeUp) * refillRatio(rates.mid, lengths)));
+}
+
+void DuskhavenHall::updateCuts() {
+    highPass = hall::highPass(prewarped(cutLow.value(), sampleRate), kButterworthDamping).coefficients();
+    lowPass = hall::lowPass(prewarped(cutHigh.value(), sampleRate), kButterworthDamping).coefficients();
+}
+
+void DuskhavenHall::process(int count, const float* const* inputs, float* const* outputs) {
+    if (count <= 0) return;
+    const Settings settings = currentSettings();
+    if (firstBlock) {
+        if (!(settings == applied)) apply(settings, true);
+        firstBlock = false;
+    } else if (!(settings == applied)) {
+        apply(settings, false);
+    }
+    for (int done = 0; done < count;) {
+        int n = std::min(count - done, kGrid - static_cast<int>(frame % kGrid));
+        if (!sounding) {
+            // Silent up to the first sound, which starts the clock again.
+            int first = 0;
+            while (first < n && admitted(inputs[0][done + first]) == 0 && admitted(inputs[1][done + first]) == 0) {
+                ++first;
+            }
+            if (first == 0) {
+                sounding = true;
+                frame = 0;
+                for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + depth.value() * modulation.at(i, 0);
+                n = std::min(count - done, kGrid);
+            } else {
+                n = first;
+            }
+        }
+        const int phase = static_cast<int>(frame % kGrid);
+        if (phase == 0) tick();
+        runChunk(n, phase, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
+        done += n;
+        frame += static_cast<uint64_t>(n);
+    }
+}
+
+void DuskhavenHall::runChunk(int count, int phase, const float* left, const float* right, float* outLeft,
+                             float* outRight) {
+    // The input is read again when the output is written, and an output may
+    // lie on an input: everything reads a copy.
+    std::copy(left, left + count, raw[0]);
+    std::copy(right, right + count, raw[1]);
+    if (!usable) {
+        std::copy(raw[0], raw[0] + count, outLeft);
+        std::copy(raw[1], raw[1] + count, outRight);
+        return;
+    }
+
+    float* const open = glideValues[0];
+    inputOpen.fill(open, count);
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < count; ++i) reverbIn[c][i] = admitted(raw[c][i]) * open[i];
+    }
+    preDelay.process(count, reverbIn[0], reverbIn[1]);
+    early.process(count, phase, reverbIn[0], reverbIn[1], reflections[0], reflections[1]);
+
+    const float inputGain = kInputDiffusionGain * diffusion.value();
+    float* const makeUp = glideValues[0];
+    for (int i = 0; i < count; ++i) makeUp[i] = makeUpStart + makeUpStep * static_cast<float>(phase + i);
+    for (int c = 0; c < 2; ++c) {
+        inputDiffusion[c].process(reverbIn[c], count, inputGain);
+        for (int i = 0; i < count; ++i) {
+            const float fed = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
+            const float corrected = filterShelves(tone, toneState[c], fed);
+            reverbIn[c][i] = corrected * makeUp[i];
+        }
+    }
+    network.process(count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
+
+    const float outputGain = kOutputDiffusionGain * diffusion.value();
+    float* const earlyLevel = glideValues[0];
+    earlyGain.fill(earlyLevel, count);
+    for (int c = 0; c < 2; ++c) {
+        outputDiffusion[c].process(tail[c], count, outputGain);
+        for (int i = 0; i < count; ++i) wet[c][i] = tail[c][i] + earlyLevel[i] * reflections[c][i];
+    }
+
+    float* const spread = glideValues[0];
+    width.fill(spread, count);
+    for (int i = 0; i < count; ++i) {
+        const float mid = (wet[0][i] + wet[1][i]) * 0.5f;
+        const float side = (wet[0][i] - wet[1][i]) * 0.5f * spread[i];
+        wet[0][i] = mid + side;
+        wet[1][i] = mid - side;
+    }
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < count; ++i) {
+            wet[c][i] = filterSample(lowPass, cutState[c][1], filterSample(highPass, cutState[c][0], wet[c][i]));
+        }
+    }
+    mixOut(count, outLeft, outRight);
+}
+
+// out = wet × wet gain + raw × dry gain, faded against raw by the bypass;
+// bypassed, exactly raw; dry at 0, exactly the scaled wet.
+void DuskhavenHall::mixOut(int count, float* outLeft, float* outRight) {
+    float* const w = glideValues[0];
+    float* const d = glideValues[1];
+    float* const share = glideValues[2];
+    wetGain.fill(w, count);
+    dryGain.fill(d, count);
+    wetShare.fill(share, count);
+    float* const out[2] = {outLeft, outRight};
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < count; ++i) {
+            float mix = wet[c][i] * w[i];
+            if (d[i] != 0) mix = mix + raw[c][i] * d[i];
+            if (share[i] == 1) {
+                out[c][i] = mix;
+            } else if (share[i] == 0) {
+                out[c][i] = raw[c][i];
+            } else {
+                out[c][i] = raw[c][i] * (1 - share[i]) + mix * share[i];
+            }
+        }
+    }
+}

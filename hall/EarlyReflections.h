@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "mix/LinearGlide.h"
+
+namespace hall {
+
+// The early reflections: per output side a sparse pattern of taps on the
+// pre-delayed input, each from one input channel with its own gain, at
+// times that scale with the room's size. Each side's gains have unit power,
+// so for independent inputs of equal power each side carries that power.
+//
+// A tap's position glides with the size on the engine's grid; between two
+// grid points it moves in a straight line, sample by sample, and is read
+// by linear interpolation. At rest every tap sits on a whole sample and
+// the read is exact.
+class EarlyReflections {
+public:
+    static constexpr int kTaps = 10;
+    static constexpr double kReferenceSize = 25.0;  // m, where the pattern's times are as written
+
+    // Rings that hold the pattern at the largest size; silent, taps placed
+    // for `sizeMetres` at once.
+    void prepare(int sampleRate, int rateCap, double largestSize, double sizeMetres);
+    void clear();
+
+    // Taps placed for a new size, gliding there over `steps` grid steps
+    // (at once for 0).
+    void moveTo(double sizeMetres, int steps);
+    // At a grid point: where each tap goes over the coming `interval` frames.
+    void advance(int interval);
+
+    // `count` frames from `phase` frames into the grid interval: the
+    // pre-delayed input in, each side's reflections out.
+    void process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+
+private:
+    float tapPosition(int side, int tap, double sizeMetres) const;
+
+    int rate = 1;
+    LinearGlide position[2][kTaps];
+    float start[2][kTaps] = {};  // the interval's first position, in samples
+    float step[2][kTaps] = {};   // and its change per frame
+    std::vector<float> rings;    // left input, then right input
+    uint32_t ringSize = 1;
+    uint32_t written = 0;
+};
+
+}  // namespace hall

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hall/DecayDesign.h"
+#include "hall/LineLengths.h"
+#include "hall/StateVariableFilter.h"
+
+namespace hall {
+
+// The feedback delay network: sixteen delay lines, each read through a
+// first-order all-pass interpolator, mixed by the 16-point Hadamard matrix
+// divided by 4 (orthogonal, so lossless; applied as a fast Walsh-Hadamard
+// transform, 64 additions, and one exact scaling), and written back with
+// the input added through the line's absorbing filters:
+//
+//   z_i = read_i(t - d_i(t));   w = H z / 4;   line_i(t) = absorb_i(w_i + s_i × in_side(i)(t))
+//
+// The outputs tap the z_i. A line's loss is taken where sound enters it, so
+// what a line holds has already lost what its pass costs: when the decay
+// grows longer, the sound already in the lines comes out as loud as it
+// would have, where a loss taken at the output would let it out up to
+// 15 dB louder than the steady level. Even lines take the left input, odd
+// ones the right, each with its sign s_i; the two outputs tap every line
+// with orthogonal sign patterns, so that the two sides decorrelate.
+//
+// A line's delay moves in a straight line over each grid interval, sample
+// by sample. Its read is d = D0 + Δ with Δ in [0.5, 1.5) and the all-pass
+//
+//   y = x(t - D0 - 1) + a × (x(t - D0) - y[-1])
+//
+// which passes every frequency at unit gain for any |a| < 1, so the
+// modulation costs the tail none of its highs. The delay Δ asks for
+// a = (1 - Δ) / (1 + Δ) = -h / (1 + h) with h = (Δ - 1) / 2 in [-1/4, 1/4);
+// a = (h² - h) - h³, the series to its third term, is within h⁴ of it, so
+// the read is off by under a hundredth of a sample and needs no division.
+// At a whole-sample delay a = 0 and the read is exact.
+//
+// The lines run side by side, sample by sample: every per-line value is a
+// row of kLines numbers, and each step is the same operation on every line
+// of a row, so that a vector of lanes can take several lines at once. The
+// taps sum in a tree over halves (lines i and i + 8, then i and i + 4, ...),
+// an order that lanes keep as well.
+class FeedbackNetwork {
+public:
+    static constexpr int kMaxChunk = 32;
+    static constexpr float kTapWeight = 0.25f;
+
+    // Lines of `ringSize` samples each (a power of two), silent.
+    void prepare(uint32_t ringSize);
+    void clear();
+
+    // Over the coming `interval` frames, `line` reads from `from` samples
+    // back at the first to `to` at the frame after the last.
+    void moveLine(int line, double from, double to, int interval);
+    void setFilters(int line, const ShelfFilters& filters);
+
+    // `count` frames, `phase` frames into the grid interval.
+    void process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+
+private:
+    struct SectionRows {
+        float a1[kLines], a2[kLines], a3[kLines], m0[kLines], m1[kLines], m2[kLines];
+        float s1[kLines], s2[kLines];  // the state
+    };
+
+    std::vector<float> rings;
+    uint32_t ringSize = 1;
+    uint32_t written = 0;
+    uint32_t base[kLines] = {};
+    alignas(64) float offset[kLines] = {};  // the delay is base + offset + step × frames into the interval
+    alignas(64) float step[kLines] = {};
+    alignas(64) float interpolated[kLines] = {};
+    alignas(64) SectionRows sections[kShelfSections] = {};
+};
+
+}  // namespace hall

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "hall/LineLengths.h"
+
+namespace hall {
+
+// The slow modulation of the network's delays: one sine per line, each at
+// its own rate (0.6 to 1.7 Hz) and starting phase. Its phase is a function
+// of the frame counted from activate, never a recurrence, so no block split
+// and no skipped stretch of silence can move it.
+class LineModulation {
+public:
+    void prepare(int sampleRate);
+    // In [-1, 1].
+    double at(int line, uint64_t frame) const;
+
+private:
+    uint32_t increments[kLines] = {};  // turns per frame, times 2^32
+};
+
+}  // namespace hall

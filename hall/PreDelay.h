@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "mix/LinearGlide.h"
+
+namespace hall {
+
+// The delay before the early reflections and the tail, one ring per
+// channel sized for the longest delay at the rate. A new delay does not
+// jump: the output crossfades from the old tap to the new one, sample by
+// sample, and a delay asked for during a crossfade follows once it ends.
+class PreDelay {
+public:
+    void prepare(int sampleRate, int rateCap, double longestMs, int crossfadeFrames);
+    void clear();
+    // Whole samples, at most what the rings hold.
+    uint32_t samplesFor(double ms) const;
+
+    void request(uint32_t delay) { requested = delay; }
+    void jumpTo(uint32_t delay);
+
+    // In place: each channel's `count` samples go in and come out delayed.
+    void process(int count, float* left, float* right);
+
+private:
+    std::vector<float> rings;  // left, then right
+    uint32_t ringSize = 1;
+    uint32_t longest = 0;
+    int rate = 1;
+    int fadeFrames = 1;
+    uint32_t written = 0;
+    uint32_t current = 0, next = 0, requested = 0;
+    LinearGlide fade;  // 0: current alone, 1: next alone
+};
+
+}  // namespace hall

@@ -1,0 +1,62 @@
+#pragma once
+
+namespace hall {
+
+// A second-order filter in the trapezoidal state-variable form: well
+// conditioned down to a few hertz at 768 kHz, where a direct-form biquad in
+// 32-bit floats loses its poles, and well behaved while its coefficients
+// move. The output mixes the input, the band-pass and the low-pass states:
+//
+//   v3 = x - s2;  v1 = a1 s1 + a2 v3;  v2 = (s2 + a2 s1) + a3 v3
+//   s1 = 2 v1 - s1;  s2 = 2 v2 - s2;  y = (m0 x + m1 v1) + m2 v2
+//
+// With m0 = 1 and m1 = m2 = 0 the output is the input itself, bit for bit.
+struct SvfCoefficients {
+    float a1, a2, a3, m0, m1, m2;
+};
+
+struct SvfState {
+    float s1 = 0, s2 = 0;
+};
+
+// One sample, from the coefficients and the state wherever they are kept.
+inline float svfStep(float a1, float a2, float a3, float m0, float m1, float m2, float& s1, float& s2, float x) {
+    const float v3 = x - s2;
+    const float v1 = a1 * s1 + a2 * v3;
+    const float v2 = (s2 + a2 * s1) + a3 * v3;
+    s1 = (v1 + v1) - s1;
+    s2 = (v2 + v2) - s2;
+    return (m0 * x + m1 * v1) + m2 * v2;
+}
+
+inline float filterSample(const SvfCoefficients& c, SvfState& state, float x) {
+    return svfStep(c.a1, c.a2, c.a3, c.m0, c.m1, c.m2, state.s1, state.s2, x);
+}
+
+// A filter as designed: the prewarped corner g, the damping 1/Q and the
+// output mix. It is the bilinear transform of
+//
+//   H(s) = m0 + (m1 g s + m2 g²) / (s² + damping g s + g²)
+//
+// so at a frequency f its gain follows from tan(π f / rate) alone.
+struct SvfDesign {
+    double g, damping, m0, m1, m2;
+    SvfCoefficients coefficients() const;
+    double powerGain(double tangent) const;  // |H|² at the frequency of that tangent
+};
+
+// Designs, from the prewarped tangent tan(π f / rate) of the corner f (see
+// Trigonometry.h) and the damping. The shelves take their gain in dB at the
+// far end (the low shelf's below its corner, the high shelf's above it),
+// half of it at the corner; `scale` multiplies the whole response, so a
+// shelf also carries a broadband gain for free. A gain of exactly 0 dB gives
+// exactly scale × the input.
+SvfDesign lowShelf(double tangent, double damping, double gainDb, double scale);
+SvfDesign highShelf(double tangent, double damping, double gainDb, double scale);
+SvfDesign highPass(double tangent, double damping);
+SvfDesign lowPass(double tangent, double damping);
+
+// Butterworth: 1/Q = √2.
+inline constexpr double kButterworthDamping = 1.41421356237309504880;
+
+}  // namespace hall

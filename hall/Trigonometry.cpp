@@ -1,0 +1,60 @@
+#include "hall/Trigonometry.h"
+
+#include <cmath>
+#include <limits>
+
+namespace hall {
+namespace {
+
+constexpr double kTwoPi = 6.28318530717958647692;
+
+struct SineCosine {
+    double sine, cosine;
+};
+
+// sin and cos of x radians for |x| <= π/4 by their Taylor series to x^19
+// and x^18, whose next terms are below 2^-60 there, in Horner's form with
+// the factors 1 / ((k + 1) k) and 1 / (k (k - 1)) for k = 18, 16, ..., 2.
+constexpr double kSineFactors[9] = {1.0 / 342, 1.0 / 272, 1.0 / 210, 1.0 / 156, 1.0 / 110,
+                                    1.0 / 72,  1.0 / 42,  1.0 / 20,  1.0 / 6};
+constexpr double kCosineFactors[9] = {1.0 / 306, 1.0 / 240, 1.0 / 182, 1.0 / 132, 1.0 / 90,
+                                      1.0 / 56,  1.0 / 30,  1.0 / 12,  1.0 / 2};
+
+SineCosine nearZero(double x) {
+    const double x2 = x * x;
+    double s = 1.0, c = 1.0;
+    for (int k = 0; k < 9; ++k) {
+        s = 1.0 - s * x2 * kSineFactors[k];
+        c = 1.0 - c * x2 * kCosineFactors[k];
+    }
+    return {s * x, c};
+}
+
+// The angle reduced to its nearest quarter turn q and a remainder of at most
+// an eighth of a turn, both exact: the remainder is a difference of two
+// numbers within a factor of two of each other.
+SineCosine ofTurns(double turns) {
+    const double fraction = turns - std::floor(turns);
+    const double quarter = std::floor(fraction * 4 + 0.5);
+    const SineCosine r = nearZero((fraction - quarter * 0.25) * kTwoPi);
+    switch (static_cast<int>(quarter) & 3) {
+        case 0: return r;
+        case 1: return {r.cosine, -r.sine};
+        case 2: return {-r.sine, -r.cosine};
+        default: return {-r.cosine, r.sine};
+    }
+}
+
+}  // namespace
+
+double sineOfTurns(double turns) { return ofTurns(turns).sine; }
+
+double cosineOfTurns(double turns) { return ofTurns(turns).cosine; }
+
+double tangentOfTurns(double turns) {
+    const SineCosine r = ofTurns(turns);
+    if (r.cosine == 0) return std::numeric_limits<double>::infinity();
+    return r.sine / r.cosine;
+}
+
+}  // namespace hall

@@ -1,0 +1,64 @@
+// The Hall's own mathematics against the C library's, to the accuracy the
+// coefficients need (a few units in the last place of a double, far below
+// what a 32-bit coefficient keeps), and the values that must be exact.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "hall/Decibels.h"
+#include "hall/Logarithm.h"
+#include "hall/Trigonometry.h"
+
+namespace {
+
+using namespace hall;
+
+// The library's reference is taken on the angle less its whole turns, which
+// is exact; 2π times a large angle would round it by more than the error
+// under test.
+TEST(Trigonometry, AgreesWithTheLibraryOverManyTurns) {
+    for (double turns = -3.1; turns < 3.1; turns += 0.000731) {
+        const double radians = 2 * M_PI * (turns - std::round(turns));
+        EXPECT_NEAR(sineOfTurns(turns), std::sin(radians), 1e-15) << turns;
+        EXPECT_NEAR(cosineOfTurns(turns), std::cos(radians), 1e-15) << turns;
+    }
+    // The filters' corners: tan(π f / rate) from 10 Hz at 768 kHz to 0.45 of
+    // the rate, relative accuracy.
+    for (double turns = 6.5e-6; turns < 0.225; turns *= 1.01) {
+        EXPECT_NEAR(tangentOfTurns(turns) / std::tan(2 * M_PI * turns), 1.0, 1e-14) << turns;
+    }
+    // The modulation's phases: whole 32-bit phase words.
+    for (double word : {0.0, 1.0, 1234567.0, 2147483648.0, 4294967295.0}) {
+        const double turns = word / 4294967296.0;
+        EXPECT_NEAR(sineOfTurns(turns), std::sin(2 * M_PI * (turns - std::round(turns))), 1e-15) << word;
+    }
+}
+
+TEST(Trigonometry, QuarterTurnsAreExact) {
+    EXPECT_EQ(sineOfTurns(0), 0.0);
+    EXPECT_EQ(sineOfTurns(0.25), 1.0);
+    EXPECT_EQ(cosineOfTurns(0.5), -1.0);
+    EXPECT_EQ(sineOfTurns(0.75), -1.0);
+    EXPECT_EQ(cosineOfTurns(1), 1.0);
+    EXPECT_TRUE(std::isinf(tangentOfTurns(0.25)));
+}
+
+TEST(Logarithm, AgreesWithTheLibrary) {
+    for (double x = 1e-300; x < 1e300; x *= 1.37) EXPECT_NEAR(naturalLog(x) / std::log(x), 1.0, 1e-15) << x;
+    for (double x = 0.5; x < 2; x += 0.0013) EXPECT_NEAR(naturalLog(x), std::log(x), 3e-16) << x;
+    EXPECT_EQ(naturalLog(1), 0.0);
+    EXPECT_TRUE(std::isinf(naturalLog(0)) && naturalLog(0) < 0);
+    EXPECT_TRUE(std::isnan(naturalLog(-1)));
+    EXPECT_NEAR(powerRatioDb(2), 3.0102999566398120, 1e-14);
+}
+
+TEST(Decibels, PowersOfTenAndGains) {
+    for (double x = -30; x < 30; x += 0.0371) EXPECT_NEAR(powerOfTen(x) / std::pow(10.0, x), 1.0, 2e-14) << x;
+    EXPECT_EQ(powerOfTen(0), 1.0);
+    EXPECT_EQ(gainForDecibels(-60), 0.0f);
+    EXPECT_EQ(gainForDecibels(0), 1.0f);
+    EXPECT_EQ(gainForDecibels(-59.9f), static_cast<float>(std::pow(10.0, -59.9f / 20.0)));
+    EXPECT_NEAR(gainForDecibels(6), 1.9952623f, 1e-6);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/Clamp.h"
 #include "engine/ControlsSettled.h"
 #include "engine/Disjoint.h"
 #include "mix/MixControlLabels.h"
@@ -353,14 +354,11 @@ void DuskhavenMix::muteWhileFrozen(int count, const float** in) {
 }
 
 // The diffused echoes within the clip times the make-up: an all-pass chain
-// passes power unchanged but can raise a peak many times over. Written as
-// the engine's clamp, so that it becomes min and max.
+// passes power unchanged but can raise a peak many times over. The
+// engine's clamp in the form that vectorises.
 void DuskhavenMix::clipWet(int count, const float* __restrict limits) {
     for (float* __restrict wet : {wetLeft, wetRight}) {
-        for (int i = 0; i < count; ++i) {
-            const float v = wet[i] < limits[i] ? wet[i] : limits[i];
-            wet[i] = v > -limits[i] ? v : -limits[i];
-        }
+        for (int i = 0; i < count; ++i) wet[i] = clampInLoop(wet[i], -limits[i], limits[i]);
     }
 }
 

@@ -20,11 +20,17 @@ float feedbackOf(double smoothedDecay) {
     return clampTo(static_cast<float>(smoothedDecay), Duskhaven::kGainClampLow, Duskhaven::kGainClampHigh);
 }
 
-// The engine's smoothed Decay after `frames` more samples toward its present
-// control, in closed form: the smoothing's own steps, less rounded.
-double smoothedDecayAfter(const Duskhaven& engine, int frames) {
-    double decayPole = 1;
-    for (int i = 0; i < frames; ++i) decayPole *= Duskhaven::kSmoothingPole;
+// The smoothing's pole over a whole step, the same product as ever.
+constexpr double poleOverStep() {
+    double pole = 1;
+    for (int i = 0; i < MakeUpGain::kStep; ++i) pole *= Duskhaven::kSmoothingPole;
+    return pole;
+}
+
+// The engine's smoothed Decay a step on toward its present control, in
+// closed form: the smoothing's own steps, less rounded.
+double smoothedDecayAfterStep(const Duskhaven& engine) {
+    constexpr double decayPole = poleOverStep();
     const double settled = engine.decay * static_cast<double>(Duskhaven::kSmoothingInput) /
                            (1 - static_cast<double>(Duskhaven::kSmoothingPole));
     return settled + (engine.smoothDecay[1] - settled) * decayPole;
@@ -49,7 +55,7 @@ void MakeUpGain::follow(const Duskhaven& engine, double input) {
     uint32_t delays[kCombs];
     combDelays(engine, delays);
     const float now = feedbackOf(engine.smoothDecay[1]);
-    const float end = feedbackOf(smoothedDecayAfter(engine, kStep));
+    const float end = feedbackOf(smoothedDecayAfterStep(engine));
     tail.advance(std::max(now, end), delays, input);
     amplitude.glideTo(amplitudeFor(end), kStep);
 }

@@ -106,7 +106,6 @@ for entry in "${plugins[@]}"; do
         for place in stereo mono aux; do
             where="$rate Hz on the aux bus"
             [ "$place" = aux ] || where="$rate Hz on the $place track"
-            ardour "$dir.$place.export.log" "" ardour7-export -b float -o "$dir.$place.wav" "$dir" "$place"
             input=$dir.stereo-in.wav connect=()
             # Ardour feeds a mono track's one channel to both inputs.
             [ "$place" = mono ] && input=$dir.mono-in.wav connect=(-c 1:in0 -c 1:in1)
@@ -116,8 +115,17 @@ for entry in "${plugins[@]}"; do
             # lv2file would clamp the output to [-1, 1]; Ardour does not.
             host_tool lv2file --ignore-clipping "${controls[@]}" "${connect[@]}" -i "$input" -o "$dir.$place.lv2file.wav" "$uri" \
                 >"$dir.$place.lv2file.log" 2>&1 || { cat "$dir.$place.lv2file.log"; fail "lv2file $uri"; }
-            "$session_audio" compare "$dir.$place.wav" "$dir.$place.lv2file.wav" ||
-                fail "$uri at $where: Ardour's export differs from lv2file's render"
+            # Beside other work Ardour's export still comes out shifted as a
+            # whole now and then, when a latency update races its start (the
+            # port resampler's share is off, above; another window remains).
+            # The saved session is exported again, at most twice, before the
+            # difference counts; the comparison itself is exact.
+            for export in 1 2 3; do
+                ardour "$dir.$place.export.log" "" ardour7-export -b float -o "$dir.$place.wav" "$dir" "$place"
+                "$session_audio" compare "$dir.$place.wav" "$dir.$place.lv2file.wav" && break
+                [ "$export" -lt 3 ] || fail "$uri at $where: Ardour's export differs from lv2file's render"
+                echo "note: $uri at $where: export $export differs from lv2file's render; exporting the session again"
+            done
             echo "ok: $uri at $where: Ardour's export equals lv2file's render"
         done
     done

@@ -77,7 +77,7 @@ const char kUnit[] =
     "\t] ;\n";
 
 // The units of the LV2 units vocabulary that the key "lv2unit" may name.
-const char* const kStandardUnits[] = {"s", "ms", "pc", "db"};
+const char* const kStandardUnits[] = {"s", "ms", "pc", "db", "m", "hz", "coef"};
 const char kStandardUnit[] = "\tunits:unit units:%s ;\n";
 
 const char kEnabledDesignation[] = "lv2:enabled";

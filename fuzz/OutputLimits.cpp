@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Duskhaven.h"
+#include "hall/DuskhavenHall.h"
 #include "mix/DuskhavenMix.h"
 #include "mix/MakeUpGain.h"
 
@@ -47,6 +48,20 @@ OutputLimits mixLimits(const BundlePlugin& plugin, const std::vector<Settings>& 
     return {bypassed ? std::max(dryGain, 1.0) : dryGain, kEngineClip * makeUp * wetGain};
 }
 
+// The dry path, the wet held within the engine's limit through the Wet
+// gain, and the input itself while the bypass fades.
+OutputLimits hallLimits(const BundlePlugin& plugin, const std::vector<Settings>& seen) {
+    const size_t dry = plugin.control("Dry"), wet = plugin.control("Wet"), enabled = plugin.control("Enabled");
+    double dryGain = 0, wetGain = 0;
+    bool bypassed = false;
+    for (const Settings& settings : seen) {
+        dryGain = std::max(dryGain, levelGain(plugin.inputControls[dry], settings[dry]));
+        wetGain = std::max(wetGain, levelGain(plugin.inputControls[wet], settings[wet]));
+        bypassed = bypassed || !toggledOn(settings[enabled]);
+    }
+    return {bypassed ? std::max(dryGain, 1.0) : dryGain, DuskhavenHall::kWetLimit * wetGain};
+}
+
 using LimitsFunction = OutputLimits (*)(const BundlePlugin&, const std::vector<Settings>&);
 
 struct ModuleLimits {
@@ -57,6 +72,7 @@ struct ModuleLimits {
 const ModuleLimits kModules[] = {
     {"Duskhaven", duskhavenLimits},
     {"DuskhavenMix", mixLimits},
+    {"DuskhavenHall", hallLimits},
 };
 
 LimitsFunction limitsOf(const BundlePlugin& plugin) {

@@ -6,6 +6,7 @@
 
 #include "mix/Exponential.h"
 #include "hall/Decibels.h"
+#include "hall/HallControlLabels.h"
 #include "hall/Logarithm.h"
 #include "registry/UI.h"
 
@@ -26,39 +27,39 @@ struct Control {
 };
 
 const Control kControls[] = {
-    {"Dry", &DuskhavenHall::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db", false,
+    {kHallDryLabel, &DuskhavenHall::dryDb, false, 0.0f, -60.0f, 0.0f, 0.1f, "db", false,
      "Level of the input in the output; -60 is off"},
-    {"Wet", &DuskhavenHall::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db", false,
+    {kHallWetLabel, &DuskhavenHall::wetDb, false, -12.0f, -60.0f, 6.0f, 0.1f, "db", false,
      "Level of the reverb in the output; at 0 dB it has the input's power, -60 is off"},
-    {"Early", &DuskhavenHall::earlyDb, false, -6.0f, -60.0f, 0.0f, 0.1f, "db", false,
+    {kHallEarlyLabel, &DuskhavenHall::earlyDb, false, -6.0f, -60.0f, 0.0f, 0.1f, "db", false,
      "Power of the early reflections relative to the tail's; the sum keeps the Wet level"},
-    {"Pre-delay", &DuskhavenHall::preDelayMs, false, 12.0f, 0.0f, 200.0f, 0.1f, "ms", false,
+    {kHallPreDelayLabel, &DuskhavenHall::preDelayMs, false, 12.0f, 0.0f, 200.0f, 0.1f, "ms", false,
      "Time before the early reflections and the tail"},
-    {"Size", &DuskhavenHall::size, false, 25.0f, 5.0f, 60.0f, 0.1f, "m", true,
+    {kHallSizeLabel, &DuskhavenHall::size, false, 25.0f, 5.0f, 60.0f, 0.1f, "m", true,
      "The room's size: scales the early reflections and every delay of the network"},
-    {"Decay time", &DuskhavenHall::decayTime, false, 2.5f, 0.2f, 30.0f, 0.01f, "s", true,
+    {kHallDecayTimeLabel, &DuskhavenHall::decayTime, false, 2.5f, 0.2f, 30.0f, 0.01f, "s", true,
      "Reverberation time (RT60) of the mid band"},
-    {"Low decay", &DuskhavenHall::lowDecay, false, 1.2f, 0.5f, 2.0f, 0.01f, "coef", false,
+    {kHallLowDecayLabel, &DuskhavenHall::lowDecay, false, 1.2f, 0.5f, 2.0f, 0.01f, "coef", false,
      "RT60 below the low crossover, as a multiple of Decay time"},
-    {"Low crossover", &DuskhavenHall::lowCrossover, false, 250.0f, 50.0f, 1000.0f, 1.0f, "hz", true,
+    {kHallLowCrossoverLabel, &DuskhavenHall::lowCrossover, false, 250.0f, 50.0f, 1000.0f, 1.0f, "hz", true,
      "Where the low region of the decay ends"},
-    {"High decay", &DuskhavenHall::highDecay, false, 0.5f, 0.1f, 1.0f, 0.01f, "coef", false,
+    {kHallHighDecayLabel, &DuskhavenHall::highDecay, false, 0.5f, 0.1f, 1.0f, 0.01f, "coef", false,
      "RT60 above the high crossover, as a multiple of Decay time"},
-    {"High crossover", &DuskhavenHall::highCrossover, false, 4000.0f, 1000.0f, 16000.0f, 1.0f, "hz", true,
+    {kHallHighCrossoverLabel, &DuskhavenHall::highCrossover, false, 4000.0f, 1000.0f, 16000.0f, 1.0f, "hz", true,
      "Where the high region of the decay begins"},
-    {"Diffusion", &DuskhavenHall::diffusionPercent, false, 80.0f, 0.0f, 100.0f, 1.0f, "pc", false,
+    {kHallDiffusionLabel, &DuskhavenHall::diffusionPercent, false, 80.0f, 0.0f, 100.0f, 1.0f, "pc", false,
      "How soon the echoes become dense"},
-    {"Modulation", &DuskhavenHall::modulationPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc", false,
+    {kHallModulationLabel, &DuskhavenHall::modulationPercent, false, 30.0f, 0.0f, 100.0f, 1.0f, "pc", false,
      "Depth of the slow modulation of the delays; 0 makes the reverb time-invariant"},
-    {"Width", &DuskhavenHall::widthPercent, false, 100.0f, 0.0f, 100.0f, 1.0f, "pc", false,
+    {kHallWidthLabel, &DuskhavenHall::widthPercent, false, 100.0f, 0.0f, 100.0f, 1.0f, "pc", false,
      "Stereo width of the reverb: 0 is mono, 100 the network's full decorrelation"},
-    {"Low cut", &DuskhavenHall::lowCut, false, 20.0f, 10.0f, 500.0f, 1.0f, "hz", true,
+    {kHallLowCutLabel, &DuskhavenHall::lowCut, false, 20.0f, 10.0f, 500.0f, 1.0f, "hz", true,
      "High-pass on the reverb, 12 dB per octave"},
-    {"High cut", &DuskhavenHall::highCut, false, 16000.0f, 1000.0f, 20000.0f, 1.0f, "hz", true,
+    {kHallHighCutLabel, &DuskhavenHall::highCut, false, 16000.0f, 1000.0f, 20000.0f, 1.0f, "hz", true,
      "Low-pass on the reverb, 12 dB per octave"},
-    {"Freeze", &DuskhavenHall::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr, false,
+    {kHallFreezeLabel, &DuskhavenHall::freeze, true, 0.0f, 0.0f, 1.0f, 1.0f, nullptr, false,
      "Holds the tail losslessly and mutes the reverb's input"},
-    {"Enabled", &DuskhavenHall::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr, false,
+    {kHallEnabledLabel, &DuskhavenHall::enabled, true, 1.0f, 0.0f, 1.0f, 1.0f, nullptr, false,
      "Off fades to the input unchanged while the reverb keeps running"},
 };
 enum ControlIndex {
@@ -119,10 +120,8 @@ void DuskhavenHall::describeControls(UI* builder) {
         builder->attachMeta(nullptr, "comment", control.comment);
         float* zone = &(this->*control.variable);
         if (control.toggle) {
-            if (control.variable == &DuskhavenHall::enabled) {
-                builder->attachMeta(nullptr, "designation", "lv2:enabled");
-                builder->attachMeta(nullptr, "default", "1");
-            }
+            if (control.variable == &DuskhavenHall::enabled) builder->attachMeta(nullptr, "designation", "lv2:enabled");
+            if (control.init != 0) builder->attachMeta(nullptr, "default", "1");
             builder->addToggleA(control.label, zone);
         } else {
             builder->addRangeB(control.label, zone, control.init, control.min, control.max, control.step);
@@ -401,7 +400,8 @@ void DuskhavenHall::runChunk(int count, int phase, const float* left, const floa
 }
 
 // out = wet × wet gain + raw × dry gain, faded against raw by the bypass;
-// bypassed, exactly raw; dry at 0, exactly the scaled wet.
+// bypassed, exactly raw; dry at 0, exactly the scaled wet. The wet is held
+// within kWetLimit, so that what a host may see is bounded whatever it feeds.
 void DuskhavenHall::mixOut(int count, float* outLeft, float* outRight) {
     float* const w = glideValues[0];
     float* const d = glideValues[1];
@@ -412,7 +412,7 @@ void DuskhavenHall::mixOut(int count, float* outLeft, float* outRight) {
     float* const out[2] = {outLeft, outRight};
     for (int c = 0; c < 2; ++c) {
         for (int i = 0; i < count; ++i) {
-            float mix = wet[c][i] * w[i];
+            float mix = std::clamp(wet[c][i], -kWetLimit, kWetLimit) * w[i];
             if (d[i] != 0) mix = mix + raw[c][i] * d[i];
             if (share[i] == 1) {
                 out[c][i] = mix;

@@ -48,6 +48,9 @@ public:
     // The rings are sized for the rate up to this one; above it the delays
     // (Size, Pre-delay, the diffusion) stop where this rate's rings end.
     static constexpr int kRateCap = 768000;
+    // The most the wet reaches before Wet's gain: 2^24, 144 dB over full
+    // scale, far beyond any input the reverb admits at unit gain.
+    static constexpr float kWetLimit = 16777216.0f;
 
     int inputChannels() override;
     int outputChannels() override;

@@ -11,8 +11,10 @@
 
 #include "bundle/presets/PresetTurtle.h"
 #include "engine/DuskhavenPresets.h"
+#include "hall/HallPresets.h"
 #include "mix/MixPresets.h"
 #include "plugin/DuskhavenIdentity.h"
+#include "plugin/DuskhavenHallIdentity.h"
 #include "plugin/DuskhavenMixIdentity.h"
 
 namespace {
@@ -22,6 +24,7 @@ std::vector<PluginPresets> bundlePresets() {
     return {
         {kDuskhavenIdentity, "presets.ttl", tabulate(kDuskhavenPresets, kDuskhavenPresetFields)},
         {kDuskhavenMixIdentity, "mix-presets.ttl", tabulate(kMixPresets, kMixPresetFields)},
+        {kDuskhavenHallIdentity, "hall-presets.ttl", tabulate(kHallPresets, kHallPresetFields)},
     };
 }
 

@@ -1,7 +1,7 @@
-// The static bundle's Duskhaven.ttl and DuskhavenMix.ttl are written by the
-// build from each module's dynamic manifest; each must be exactly what each
-// bundle's library says of itself, or hosts of the two kinds would see
-// different plug-ins.
+// The static bundle's descriptions (Duskhaven.ttl, DuskhavenMix.ttl,
+// DuskhavenHall.ttl) are written by the build from each module's dynamic
+// manifest; each must be exactly what each bundle's library says of itself,
+// or hosts of the two kinds would see different plug-ins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +13,7 @@
 namespace {
 
 TEST(GeneratedDescription, EqualsWhatEachBundlesLibraryWrites) {
-    for (const std::string plugin : {"Duskhaven", "DuskhavenMix"}) {
+    for (const std::string plugin : {"Duskhaven", "DuskhavenMix", "DuskhavenHall"}) {
         const std::string generated = fileText(DUSKHAVEN_STATIC_BUNDLE "/" + plugin + ".ttl");
         ASSERT_FALSE(generated.empty()) << plugin;
         const std::string uri = DUSKHAVEN_PLUGIN_URI_FOR_TESTS + plugin.substr(std::string("Duskhaven").size());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Duskhaven.h"
+#include "hall/DuskhavenHall.h"
 #include "mix/DuskhavenMix.h"
 #include "tests/support/FloatingPointControl.h"
 #include "tests/support/SameBits.h"
@@ -72,6 +73,21 @@ const RenderedPlugin kMix{"Mix",
                               engine->wetDb = -24;
                               return std::unique_ptr<dsp>(std::move(engine));
                           }};
+const RenderedPlugin kHall{"Hall",
+                           "-p Decay_time:4 -p Size:45 -p Pre_delay:20 -p High_decay:0.3 -p Modulation:60 "
+                           "-p Dry:-9 -p Wet:-18",
+                           [] {
+                               auto engine = std::make_unique<DuskhavenHall>();
+                               engine->prepare(kRate);
+                               engine->decayTime = 4;
+                               engine->size = 45;
+                               engine->preDelayMs = 20;
+                               engine->highDecay = 0.3f;
+                               engine->modulationPercent = 60;
+                               engine->dryDb = -9;
+                               engine->wetDb = -18;
+                               return std::unique_ptr<dsp>(std::move(engine));
+                           }};
 
 Stereo reference(const RenderedPlugin& plugin, const Stereo& in, int blockSize) {
     const std::unique_ptr<dsp> engine = plugin.engine();
@@ -173,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(Hosts, Lv2fileRender,
                                            RenderCase{"DynamicBlock333", &kDuskhaven, DUSKHAVEN_DYNAMIC_LV2_DIR, 333},
                                            RenderCase{"MixStaticBlock1", &kMix, DUSKHAVEN_STATIC_LV2_DIR, 1},
                                            RenderCase{"MixStaticBlock333", &kMix, DUSKHAVEN_STATIC_LV2_DIR, 333},
-                                           RenderCase{"MixDynamicBlock333", &kMix, DUSKHAVEN_DYNAMIC_LV2_DIR, 333}),
+                                           RenderCase{"MixDynamicBlock333", &kMix, DUSKHAVEN_DYNAMIC_LV2_DIR, 333},
+                                           RenderCase{"HallStaticBlock1", &kHall, DUSKHAVEN_STATIC_LV2_DIR, 1},
+                                           RenderCase{"HallStaticBlock333", &kHall, DUSKHAVEN_STATIC_LV2_DIR, 333},
+                                           RenderCase{"HallDynamicBlock333", &kHall, DUSKHAVEN_DYNAMIC_LV2_DIR, 333}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -25,6 +25,7 @@ source "$here/host-tool.sh"
 plugins=(
     "|Decay:0.97 Roomsize:2.5 Tail_level:0.6|Decay:0.8 Roomsize:0.8 Tail_level:0.7|Decay:0.9 Roomsize:0.3 Tail_level:0.5|Decay:0.5 Roomsize:2 Tail_level:0.25|Concert Hall|Decay:0.8 Roomsize:0.8 Tail_level:0.7|||Chamber,Concert Hall,Long Hall,Near Freeze,Small Room,Tin Box"
     "Mix|Decay_time:3 Size:120 Pre_delay:15 Diffusion:100 Cross_feed:40 Dry:-9 Wet:-24|Decay_time:1.2 Size:45 Diffusion:0 Cross_feed:0 Dry:-6 Wet:-12|Dry:-60 Wet:0 Decay_time:2.5 Size:105 Diffusion:80|Dry:-7 Wet:-3|Vocal Plate|Decay_time:1.8 Size:45 Pre_delay:25 Diffusion:100 Cross_feed:60|Dry Wet|Enabled|Ambient Wash,Chamber,Concert Hall,Drum Room,Long Hall,Near Freeze,Small Room,Tin Box,Vocal Plate"
+    "Hall|Decay_time:4 Size:45 Pre_delay:20 High_decay:0.3 Modulation:60 Dry:-9 Wet:-18|Decay_time:0.8 Size:9 Early:0 Diffusion:100 Width:40 Dry:-6 Wet:-12|Dry:-60 Wet:0 Decay_time:2.5 Size:25 Low_cut:120 High_cut:6000|Dry:-7 Wet:-3|Cathedral|Early:-8 Pre_delay:40 Size:55 Decay_time:7 Low_decay:1.5 Low_crossover:180 High_decay:0.4 High_crossover:2500 Diffusion:85 Modulation:40 Width:100 Low_cut:20 High_cut:12000|Dry Wet|Enabled|Ambient Wash,Bright Chamber,Cathedral,Chamber,Concert Hall,Drum Plate,Drum Room,Large Hall,Large Room,Nonlinear,Small Room,Vocal Plate"
 )
 rates=(44100 48000 96000)
 record_seconds=3

@@ -38,6 +38,7 @@ void PrintTo(const ShippedModule& module, std::ostream* out) { *out << module.na
 const ShippedModule kModules[] = {
     {"Duskhaven", DUSKHAVEN_MODULE_PATH, "", DUSKHAVEN_EXPECTED_DESCRIPTION},
     {"DuskhavenMix", DUSKHAVEN_MIX_MODULE_PATH, "Mix", DUSKHAVEN_EXPECTED_MIX_DESCRIPTION},
+    {"DuskhavenHall", DUSKHAVEN_HALL_MODULE_PATH, "Hall", DUSKHAVEN_EXPECTED_HALL_DESCRIPTION},
 };
 
 class ShippedModuleDescription : public testing::TestWithParam<ShippedModule> {};

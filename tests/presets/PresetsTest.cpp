@@ -12,6 +12,7 @@
 #include <lv2/atom/atom.h>
 
 #include "engine/DuskhavenPresets.h"
+#include "hall/HallPresets.h"
 #include "mix/MixPresets.h"
 #include "tests/support/UridMap.h"
 
@@ -39,8 +40,8 @@ std::map<std::string, Settings> expectedPresets(const Preset (&table)[rows],
 }
 
 // A plug-in of the bundle and the controls each of its presets sets: all of
-// Duskhaven's, and Duskhaven Mix's except Dry, Wet, Freeze and Enabled, so
-// that loading a preset never moves the mix.
+// Duskhaven's, and Duskhaven Mix's and Duskhaven Hall's except Dry, Wet,
+// Freeze and Enabled, so that loading a preset never moves the mix.
 struct PresetPlugin {
     const char* name;
     const char* uri;
@@ -53,6 +54,7 @@ void PrintTo(const PresetPlugin& plugin, std::ostream* out) { *out << plugin.nam
 
 const std::string kDuskhavenUri = DUSKHAVEN_PLUGIN_URI_FOR_TESTS;
 const std::string kMixUri = kDuskhavenUri + "Mix";
+const std::string kHallUri = kDuskhavenUri + "Hall";
 const PresetPlugin kPlugins[] = {
     {"Duskhaven", kDuskhavenUri.c_str(), 3, {"Decay", "Roomsize", "Tail_level"},
      expectedPresets(kDuskhavenPresets, {{"Decay", &DuskhavenPreset::decay},
@@ -64,6 +66,22 @@ const PresetPlugin kPlugins[] = {
                                    {"Pre_delay", &MixPreset::preDelay},
                                    {"Diffusion", &MixPreset::diffusion},
                                    {"Cross_feed", &MixPreset::crossFeed}})},
+    {"DuskhavenHall", kHallUri.c_str(), 17,
+     {"Early", "Pre_delay", "Size", "Decay_time", "Low_decay", "Low_crossover", "High_decay", "High_crossover",
+      "Diffusion", "Modulation", "Width", "Low_cut", "High_cut"},
+     expectedPresets(kHallPresets, {{"Early", &HallPreset::early},
+                                    {"Pre_delay", &HallPreset::preDelay},
+                                    {"Size", &HallPreset::size},
+                                    {"Decay_time", &HallPreset::decayTime},
+                                    {"Low_decay", &HallPreset::lowDecay},
+                                    {"Low_crossover", &HallPreset::lowCrossover},
+                                    {"High_decay", &HallPreset::highDecay},
+                                    {"High_crossover", &HallPreset::highCrossover},
+                                    {"Diffusion", &HallPreset::diffusion},
+                                    {"Modulation", &HallPreset::modulation},
+                                    {"Width", &HallPreset::width},
+                                    {"Low_cut", &HallPreset::lowCut},
+                                    {"High_cut", &HallPreset::highCut}})},
 };
 
 struct Range {

@@ -6,6 +6,12 @@
 PortLayout reverbPorts() { return PortLayout{{0.81f, 0.8f, 0.81f}, 2, 2}; }
 PortLayout mixPorts() { return PortLayout{{2.5f, 80.0f, 10.0f, 70.0f, 30.0f, 0.0f, -12.0f, 0.0f, 1.0f}, 2, 2}; }
 
+PortLayout hallPorts() {
+    return PortLayout{{0.0f, -12.0f, -6.0f, 12.0f, 25.0f, 2.5f, 1.2f, 250.0f, 0.5f, 4000.0f, 80.0f, 30.0f, 100.0f,
+                       20.0f, 16000.0f, 0.0f, 1.0f},
+                      2, 2};
+}
+
 HostedInstance::HostedInstance(const LV2_Descriptor* descriptor, double sampleRate, uint32_t capacity)
     : HostedInstance(descriptor, reverbPorts(), sampleRate, capacity) {}
 

@@ -23,6 +23,11 @@ PortLayout reverbPorts();
 // Duskhaven Mix's: Decay time, Size, Pre-delay, Diffusion, Cross-feed, Dry,
 // Wet, Freeze and Enabled, two audio inputs, two audio outputs.
 PortLayout mixPorts();
+// Duskhaven Hall's: its seventeen controls at their defaults (Dry, Wet,
+// Early, Pre-delay, Size, Decay time, Low decay, Low crossover, High decay,
+// High crossover, Diffusion, Modulation, Width, Low cut, High cut, Freeze,
+// Enabled), two audio inputs, two audio outputs.
+PortLayout hallPorts();
 
 // An instance held as a host holds it: instantiated through a descriptor with a
 // URID map, each control port connected to a float of its own that starts at

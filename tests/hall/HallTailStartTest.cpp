@@ -3,8 +3,12 @@
 // Early at -60 so that the tail is heard alone (the early reflections still
 // feed it), on the wet responses (Dry -60, Wet 0 dB) to an impulse on the
 // left input and one on the right, judged as one field of four channels.
+// Each case records its figure (worst_db, largest_move_db) in the test
+// report: --gtest_output=json:FILE, with --gtest_also_run_disabled_tests
+// for the small rooms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -92,7 +96,12 @@ TEST_P(HallTailStart, IsWithin2dBOfFlatInEveryBand) {
     const auto [curve, rate] = GetParam();
     const std::vector<BandLevel> levels = startLevels(rate, curve, curve.low, curve.high);
     ASSERT_EQ(levels.size(), 7u);
-    for (const BandLevel& b : levels) EXPECT_LE(std::fabs(b.db), 2.0) << b.centreHz << " Hz:" << shown(levels);
+    double worst = 0;
+    for (const BandLevel& b : levels) {
+        EXPECT_LE(std::fabs(b.db), 2.0) << b.centreHz << " Hz:" << shown(levels);
+        worst = std::max(worst, std::fabs(b.db));
+    }
+    RecordProperty("worst_db", std::to_string(worst));
 }
 
 // What the correction answers for: against the same room with Low and High
@@ -105,10 +114,13 @@ TEST_P(HallToneCorrection, MovesNoBandOfTheStartMoreThan1dBFromAFlatCurve) {
     const std::vector<BandLevel> flat = startLevels(rate, curve, 1, 1);
     ASSERT_EQ(levels.size(), 7u);
     ASSERT_EQ(flat.size(), 7u);
+    double largest = 0;
     for (size_t b = 0; b < levels.size(); ++b) {
         EXPECT_NEAR(levels[b].db, flat[b].db, 1.0)
             << levels[b].centreHz << " Hz, with the curve:" << shown(levels) << "; flat:" << shown(flat);
+        largest = std::max(largest, std::fabs(levels[b].db - flat[b].db));
     }
+    RecordProperty("largest_move_db", std::to_string(largest));
 }
 
 std::string caseName(const testing::TestParamInfo<CurveAtRate>& info) {

@@ -195,12 +195,7 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
     uint32_t target[kLines];
     lineLengths(s.size, sampleRate, longestLine, target);
     double lengths[kLines], loopTarget[kLoopValues];
-    double mean = 0;
-    for (int i = 0; i < kLines; ++i) {
-        loopTarget[i] = lengths[i] = target[i];
-        mean += target[i];
-    }
-    mean /= kLines;
+    for (int i = 0; i < kLines; ++i) loopTarget[i] = lengths[i] = target[i];
 
     // The level: the tail's power for pink noise at these settings, unfrozen,
     // and the early reflections' share of it.
@@ -208,7 +203,7 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
     const Crossovers crossovers{prewarped(s.lowCrossover, sampleRate), prewarped(s.highCrossover, sampleRate)};
     ShelfDesign absorption[kLines];
     for (int i = 0; i < kLines; ++i) absorption[i] = lineAbsorption(rates, crossovers, target[i]);
-    const ShelfDesign correction = toneShelves(toneCorrection(rates, mean, target[0], sampleRate), crossovers);
+    const ShelfDesign correction = toneShelves(toneCorrection(rates, lengths, sampleRate), crossovers);
     const double tailPower = tailPowerForPink(absorption, correction, FeedbackNetwork::kTapWeight, sampleRate);
     const double earlyRatio = s.earlyDb <= kControls[kEarly].min ? 0 : powerOfTen(s.earlyDb / 10.0);
     const double networkInputPower = 1 + static_cast<double>(kEarlyFeed) * kEarlyFeed;
@@ -292,14 +287,11 @@ void DuskhavenHall::updateFilters() {
     const Crossovers crossovers{prewarped(loop.value(kLoopCrossover), sampleRate),
                                 prewarped(loop.value(kLoopCrossover + 1), sampleRate)};
     double lengths[kLines];
-    double mean = 0, shortest = loop.value(0);
     for (int i = 0; i < kLines; ++i) {
         lengths[i] = loop.value(i);
         network.setFilters(i, lineAbsorption(rates, crossovers, lengths[i]).coefficients());
-        mean += lengths[i];
-        shortest = std::min(shortest, lengths[i]);
     }
-    tone = toneShelves(toneCorrection(rates, mean / kLines, shortest, sampleRate), crossovers).coefficients();
+    tone = toneShelves(toneCorrection(rates, lengths, sampleRate), crossovers).coefficients();
     makeUpEnd = static_cast<float>(squareRoot(loop.value(kLoopMakeUp) * refillRatio(rates.mid, lengths)));
 }
 

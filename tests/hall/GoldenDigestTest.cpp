@@ -108,7 +108,7 @@ TEST_F(HallGoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
     const struct {
         int rate;
         uint64_t digest;
-    } kCases[] = {{44100, 0x35c83bbfc21580b4u}, {96000, 0x4b96fc98b900da3fu}};
+    } kCases[] = {{44100, 0x4f20e856a75c0e3cu}, {96000, 0x66688975c3ee5718u}};
     for (const auto& c : kCases) {
         const uint64_t digest = digestAt(c.rate);
         EXPECT_EQ(digest, c.digest) << "at " << c.rate << " Hz the digest is 0x" << std::hex << digest;

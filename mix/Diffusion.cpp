@@ -60,22 +60,39 @@ void Diffusion::setAmount(float amount) {
 }
 
 void Diffusion::process(Duskhaven::Kernel kernel, int count, float* left, float* right) {
+    processSpans(kernel, count, left, right, Ahead{nullptr, {nullptr, nullptr}, 0, nullptr});
+}
+
+void Diffusion::processEchoes(Duskhaven::Kernel kernel, int count, float* left, float* right, DirectResponse& direct,
+                              const float* const* inputs, float inputGain, const float* gains) {
+    processSpans(kernel, count, left, right, Ahead{&direct, {inputs[0], inputs[1]}, inputGain, gains});
+}
+
+Diffusion::Ahead Diffusion::Ahead::from(int offset) const {
+    if (!direct) return *this;
+    return {direct, {inputs[0] + offset, inputs[1] + offset}, inputGain, gains + offset};
+}
+
+void Diffusion::Ahead::removeFrom(int count, float* const* samples) const {
+    if (direct) direct->removeFrom(count, samples, inputs, inputGain, gains);
+}
+
+void Diffusion::processSpans(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead) {
     for (int done = 0; done < count;) {
         const int n = std::min(kSpan, count - done);
-        processSpan(kernel, n, left + done, right + done);
+        processSpan(kernel, n, left + done, right + done, ahead.from(done));
         done += n;
     }
 }
 
-void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right) {
+// Where the blend is not holding the chains alone, their input is kept as
+// they go, in plainLeft and plainRight.
+void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead) {
     gain.fill(spanGains, count);
     const bool chained = blend.holding(1), plain = blend.holding(0);
-    if (!chained) {
-        blend.fill(spanBlends, count);
-        std::memcpy(plainLeft, left, sizeof(float) * static_cast<size_t>(count));
-        std::memcpy(plainRight, right, sizeof(float) * static_cast<size_t>(count));
-    }
-    runChains(kernel, count, left, right);
+    float* const kept[2] = {plainLeft, plainRight};
+    if (!chained) blend.fill(spanBlends, count);
+    runChains(kernel, count, left, right, ahead, chained ? nullptr : kept);
     position += static_cast<uint32_t>(count);
     if (chained) return;
     if (plain) {
@@ -117,8 +134,11 @@ bool (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 // which never meets a ring's end inside one (each ring's size is a multiple
 // of kPiece); what lies before and after them, and everything where the
 // shortest delay is below a piece (below 43 kHz), goes piece by piece, each
-// no longer than any delay, sample after sample.
-void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, float* right) {
+// no longer than any delay, sample after sample. Every part takes its
+// removal ahead of the chains, and keeps the chains' input in `plain` where
+// that is not nullptr.
+void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead,
+                          float* const* plain) {
     float* const samples[2] = {left, right};
     bool wroteNonZero = false;
     if (shortestDelay < kPiece) {
@@ -126,7 +146,7 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
             const uint32_t write = (position + static_cast<uint32_t>(done)) & ringMask;
             const int n = static_cast<int>(
                 std::min({static_cast<uint32_t>(count - done), shortestDelay, ringMask + 1 - write}));
-            wroteNonZero |= runShortPiece(done, n, samples);
+            wroteNonZero |= runShortPiece(done, n, samples, ahead, plain);
             done += n;
         }
         countQuietFrames(count, wroteNonZero);
@@ -136,15 +156,21 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
     const int head = std::min(count, static_cast<int>((kPiece - position % kPiece) % kPiece));
     const int pieces = (count - head) / piece;
     const int tail = count - head - pieces * piece;
-    wroteNonZero |= runShortPiece(0, head, samples);
+    wroteNonZero |= runShortPiece(0, head, samples, ahead, plain);
     if (pieces > 0) {
+        const Ahead whole = ahead.from(head);
         DiffusionRun run;
         run.pieces = pieces;
         run.start = position + static_cast<uint32_t>(head);
         run.gains = spanGains + head;
         run.ringMask = ringMask;
+        run.direct = whole.direct ? whole.direct->histories() : nullptr;
+        run.inputGain = whole.inputGain;
+        run.makeUps = whole.gains;
         for (int channel = 0; channel < 2; ++channel) {
             run.samples[channel] = samples[channel] + head;
+            run.plain[channel] = plain ? plain[channel] + head : nullptr;
+            run.inputs[channel] = whole.inputs[channel];
             for (int stage = 0; stage < kStages; ++stage) {
                 run.rings[channel][stage] = rings[channel][stage];
                 run.delays[channel][stage] = delays[channel][stage];
@@ -152,7 +178,7 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
         }
         wroteNonZero |= diffusionKernel(kernel)(run);
     }
-    wroteNonZero |= runShortPiece(count - tail, tail, samples);
+    wroteNonZero |= runShortPiece(count - tail, tail, samples, ahead, plain);
     countQuietFrames(count, wroteNonZero);
 }
 
@@ -164,15 +190,23 @@ void Diffusion::countQuietFrames(int count, bool wroteNonZero) {
 // Samples `offset` to `offset + count` of the span through both chains as
 // the kernel takes a piece, stage after stage, where no delay reaches into
 // them and no write wraps. Tells whether any value stored had a bit set.
-bool Diffusion::runShortPiece(int offset, int count, float* const* samples) {
+bool Diffusion::runShortPiece(int offset, int count, float* const* samples, const Ahead& ahead,
+                              float* const* plain) {
     if (count == 0) return false;
+    float* const piece[2] = {samples[0] + offset, samples[1] + offset};
+    ahead.from(offset).removeFrom(count, piece);
+    if (plain) {
+        for (int channel = 0; channel < 2; ++channel) {
+            std::memcpy(plain[channel] + offset, piece[channel], sizeof(float) * static_cast<size_t>(count));
+        }
+    }
     uint32_t written = 0;
     const uint32_t t = position + static_cast<uint32_t>(offset);
     const uint32_t write = t & ringMask;
     const float* __restrict g = spanGains + offset;
     const size_t repeated = sizeof(float) * std::min<uint32_t>(static_cast<uint32_t>(count), kPiece - write);
     for (int channel = 0; channel < 2; ++channel) {
-        float* __restrict x = samples[channel] + offset;
+        float* __restrict x = piece[channel];
         for (int stage = 0; stage < kStages; ++stage) {
             float* ring = rings[channel][stage];
             const float* __restrict d = ring + ((t - delays[channel][stage]) & ringMask);

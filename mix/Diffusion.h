@@ -4,6 +4,7 @@
 
 #include "engine/Duskhaven.h"
 #include "mix/CacheLine.h"
+#include "mix/DirectResponse.h"
 #include "mix/DiffusionKernels.h"
 #include "mix/LinearGlide.h"
 
@@ -40,6 +41,14 @@ public:
     // the processor has it, as Duskhaven::processWith does; every kernel
     // gives the same bits.
     void process(Duskhaven::Kernel kernel, int count, float* left, float* right);
+    // process on the echoes of the comb bank's output in `left` and
+    // `right`: `direct` removes the bank's response to `inputs` ahead of the
+    // chains, with the make-up `gains` (DirectResponse::removeFrom), giving
+    // the same bits as the two one after the other. The kernel runs the
+    // removal a piece ahead of the chains, so that its serial DC chain
+    // overlaps theirs.
+    void processEchoes(Duskhaven::Kernel kernel, int count, float* left, float* right, DirectResponse& direct,
+                       const float* const* inputs, float inputGain, const float* gains);
 
     // Every ring has held +0 for its whole length and nothing glides: on
     // input of +0 the chains give +0 and store +0 again. skip then stands
@@ -48,13 +57,25 @@ public:
     void skip(int count) { position += static_cast<uint32_t>(count); }
 
 private:
+    // The removal ahead of the chains, from the span's start; none where
+    // `direct` is nullptr.
+    struct Ahead {
+        DirectResponse* direct;
+        const float* inputs[2];
+        float inputGain;
+        const float* gains;
+        Ahead from(int offset) const;
+        void removeFrom(int count, float* const* samples) const;
+    };
     static constexpr int kSpan = 256;
     static constexpr uint32_t kPiece = DiffusionRun::kPiece;
     static constexpr uint32_t kMaxRingSize = DiffusionRun::kMaxRingSize;
     static constexpr uint32_t kRingSlots = DiffusionRun::kRingSlots;
-    void processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right);
-    void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right);
-    bool runShortPiece(int offset, int count, float* const* samples);
+    void processSpans(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead);
+    void processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead);
+    void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead,
+                   float* const* plain);
+    bool runShortPiece(int offset, int count, float* const* samples, const Ahead& ahead, float* const* plain);
     void countQuietFrames(int count, bool wroteNonZero);
 
     alignas(kCacheLine) float rings[2][kStages][kRingSlots] = {};

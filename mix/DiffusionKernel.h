@@ -11,24 +11,74 @@
 // samples are registers, not stack slots: through memory, each stage would
 // also wait on a store and a load.
 //
+// With the direct response to take out, its DC blockers run a piece ahead,
+// a few samples after each stage: their serial chain (a multiply, a
+// subtract and an add per sample) is as long as the piece's chains, and
+// the two overlap rather than follow each other.
+//
 // Internal linkage, as for every kernel header: no copy built with wider
 // instructions can stand in for the baseline one at link time.
+#include "engine/AdmittedLanes.h"
 #include "mix/DiffusionKernels.h"
 
 namespace {
 
+using DirectHistory = DirectResponse::History;
+
+// The comb sums of the direct term of the piece at `offset`.
 template <class L>
-bool runDiffusion(const DiffusionRun& run) {
+inline void sumDirect(const DiffusionRun& run, int offset, float (&sums)[2][DiffusionRun::kPiece]) {
+    using F = typename L::F;
+    const F gain = L::broadcast(run.inputGain);
+#pragma GCC unroll 2
+    for (int channel = 0; channel < 2; ++channel) {
+#pragma GCC unroll 16
+        for (int k = 0; k < DiffusionRun::kPiece / L::kLanes; ++k) {
+            const F x = L::mul(admittedLanes<L>(L::load(run.inputs[channel] + offset + k * L::kLanes)), gain);
+            L::store(sums[channel] + k * L::kLanes, directSum(x, [](F a, F b) { return L::add(a, b); }));
+        }
+    }
+}
+
+// Samples `from` to `from + count` of the summed piece through both
+// blockers.
+inline void blockDirectSums(DirectHistory& left, DirectHistory& right, const float (&sums)[2][DiffusionRun::kPiece],
+                            float (&blocked)[2][DiffusionRun::kPiece], int from, int count) {
+    for (int i = from; i < from + count; ++i) {
+        blocked[0][i] = blockDirect(left, sums[0][i]);
+        blocked[1][i] = blockDirect(right, sums[1][i]);
+    }
+}
+
+template <class L, bool kDirect>
+bool runChainsOf(const DiffusionRun& run) {
     using F = typename L::F;
     typename L::I written = L::broadcastIndex(0);
     constexpr int kStages = DiffusionRun::kStages, kPiece = DiffusionRun::kPiece;
     constexpr int kVectors = kPiece / L::kLanes;
     static_assert(kVectors * L::kLanes == kPiece, "a piece is whole vectors");
+    constexpr int kBlockedPerStage = kPiece / kStages;
+    static_assert(kBlockedPerStage * kStages == kPiece, "a piece's blocker steps spread evenly over the stages");
     const uint32_t mask = run.ringMask;
+    // The histories stay in registers: through memory, each blocker step
+    // would also wait on a store and a load.
+    DirectHistory left{}, right{};
+    float sums[2][kPiece];
+    float blocked[2][2][kPiece];  // [piece parity][channel]
+    const F lo = L::broadcast(Duskhaven::kOutputClampLow), hi = L::broadcast(Duskhaven::kOutputClampHigh);
+    if constexpr (kDirect) {
+        left = run.direct[0];
+        right = run.direct[1];
+        sumDirect<L>(run, 0, sums);
+        blockDirectSums(left, right, sums, blocked[0], 0, kPiece);
+    }
     for (int piece = 0; piece < run.pieces; ++piece) {
         const int offset = piece * kPiece;
         const uint32_t t = run.start + static_cast<uint32_t>(offset);
         const uint32_t write = t & mask;
+        const int parity = piece & 1;
+        const bool ahead = kDirect && piece + 1 < run.pieces;
+        if (ahead) sumDirect<L>(run, offset + kPiece, sums);
         F g[kVectors];
         F x[2][kVectors];
 #pragma GCC unroll 16
@@ -36,7 +86,13 @@ bool runDiffusion(const DiffusionRun& run) {
 #pragma GCC unroll 2
         for (int channel = 0; channel < 2; ++channel) {
 #pragma GCC unroll 16
-            for (int k = 0; k < kVectors; ++k) x[channel][k] = L::load(run.samples[channel] + offset + k * L::kLanes);
+            for (int k = 0; k < kVectors; ++k) {
+                const F in = L::load(run.samples[channel] + offset + k * L::kLanes);
+                x[channel][k] = kDirect ? echoesOf<L>(in, L::load(blocked[parity][channel] + k * L::kLanes),
+                                                      L::load(run.makeUps + offset + k * L::kLanes), lo, hi)
+                                        : in;
+                if (run.plain[channel]) L::store(run.plain[channel] + offset + k * L::kLanes, x[channel][k]);
+            }
         }
 #pragma GCC unroll 8
         for (int stage = 0; stage < kStages; ++stage) {
@@ -56,6 +112,7 @@ bool runDiffusion(const DiffusionRun& run) {
                     if (write == 0) L::store(stored + mask + 1 + k * L::kLanes, v);
                 }
             }
+            if (ahead) blockDirectSums(left, right, sums, blocked[parity ^ 1], stage * kBlockedPerStage, kBlockedPerStage);
         }
 #pragma GCC unroll 2
         for (int channel = 0; channel < 2; ++channel) {
@@ -63,7 +120,16 @@ bool runDiffusion(const DiffusionRun& run) {
             for (int k = 0; k < kVectors; ++k) L::store(run.samples[channel] + offset + k * L::kLanes, x[channel][k]);
         }
     }
+    if constexpr (kDirect) {
+        run.direct[0] = left;
+        run.direct[1] = right;
+    }
     return L::anyBitSet(written);
+}
+
+template <class L>
+bool runDiffusion(const DiffusionRun& run) {
+    return run.direct ? runChainsOf<L, true>(run) : runChainsOf<L, false>(run);
 }
 
 }  // namespace

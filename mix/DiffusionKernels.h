@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "mix/DirectResponse.h"
+
 // A run of whole pieces of both diffusion chains, one build per instruction
 // set, each compiled only for its architecture; the AVX2 build may run only
 // where the processor supports AVX2; the plain build serves the other
@@ -20,10 +22,21 @@ struct DiffusionRun {
     int pieces;       // of kPiece samples each
     uint32_t start;   // the time of the first sample, a multiple of kPiece
     const float* gains;  // one per sample, for both channels
-    float* samples[2];   // the echoes, replaced by the chains' output
+    float* samples[2];   // the chains' input, replaced by their output
     float* rings[2][kStages];  // kRingSlots each
     uint32_t ringMask;            // the stage rings' size in use, less one
     uint32_t delays[2][kStages];  // each at least kPiece
+
+    // Where the chains' input goes too, or nullptr.
+    float* plain[2];
+
+    // The direct response taken out ahead of the chains, or none where
+    // `direct` is nullptr: the samples are then the comb bank's output, and
+    // the chains' input is their echoes (DirectResponse::removeFrom).
+    DirectResponse::History* direct;  // both channels', carried on
+    const float* inputs[2];           // the bank's input
+    float inputGain;
+    const float* makeUps;  // one per sample, for both channels
 };
 
 #if defined(__x86_64__)

@@ -229,8 +229,7 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     float* const wet[2] = {wetLeft, wetRight};
     engine.processWith(kernel, count, in, wet);
     makeUp.fill(makeUps, count);
-    direct.removeFrom(count, wet, in, engine.tailLevel, makeUps);
-    diffusion.process(kernel, count, wetLeft, wetRight);
+    diffusion.processEchoes(kernel, count, wetLeft, wetRight, direct, in, engine.tailLevel, makeUps);
     clipWet(count, makeUps);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/Clamp.h"
 #include "simd/Kernel.h"
 
 namespace {
@@ -77,6 +78,18 @@ void Diffusion::Ahead::removeFrom(int count, float* const* samples) const {
     if (direct) direct->removeFrom(count, samples, inputs, inputGain, gains);
 }
 
+// Within the clip times the make-up: an all-pass chain passes power
+// unchanged but can raise a peak many times over. The engine's clamp in the
+// form that vectorises.
+void Diffusion::Ahead::clip(int count, float* const* samples) const {
+    if (!direct) return;
+    const float* __restrict limits = gains;
+    for (int channel = 0; channel < 2; ++channel) {
+        float* __restrict x = samples[channel];
+        for (int i = 0; i < count; ++i) x[i] = clampInLoop(x[i], -limits[i], limits[i]);
+    }
+}
+
 void Diffusion::processSpans(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead) {
     for (int done = 0; done < count;) {
         const int n = std::min(kSpan, count - done);
@@ -85,21 +98,15 @@ void Diffusion::processSpans(Duskhaven::Kernel kernel, int count, float* left, f
     }
 }
 
-// Where the blend is not holding the chains alone, their input is kept as
-// they go, in plainLeft and plainRight.
+// During a crossfade the chains' input is kept, in plainLeft and
+// plainRight, and the blend of the two is clipped.
 void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead) {
     gain.fill(spanGains, count);
-    const bool chained = blend.holding(1), plain = blend.holding(0);
-    float* const kept[2] = {plainLeft, plainRight};
-    if (!chained) blend.fill(spanBlends, count);
-    runChains(kernel, count, left, right, ahead, chained ? nullptr : kept);
+    const Output output = blend.holding(1) ? Output::kChains : blend.holding(0) ? Output::kInput : Output::kBoth;
+    runChains(kernel, count, left, right, ahead, output);
     position += static_cast<uint32_t>(count);
-    if (chained) return;
-    if (plain) {
-        std::memcpy(left, plainLeft, sizeof(float) * static_cast<size_t>(count));
-        std::memcpy(right, plainRight, sizeof(float) * static_cast<size_t>(count));
-        return;
-    }
+    if (output != Output::kBoth) return;
+    blend.fill(spanBlends, count);
     for (int i = 0; i < count; ++i) {
         const float b = spanBlends[i];
         if (b == 0) {
@@ -110,6 +117,8 @@ void Diffusion::processSpan(Duskhaven::Kernel kernel, int count, float* left, fl
             right[i] = plainRight[i] * (1 - b) + right[i] * b;
         }
     }
+    float* const samples[2] = {left, right};
+    ahead.clip(count, samples);
 }
 
 namespace {
@@ -135,10 +144,9 @@ bool (*diffusionKernel(Duskhaven::Kernel kernel))(const DiffusionRun&) {
 // of kPiece); what lies before and after them, and everything where the
 // shortest delay is below a piece (below 43 kHz), goes piece by piece, each
 // no longer than any delay, sample after sample. Every part takes its
-// removal ahead of the chains, and keeps the chains' input in `plain` where
-// that is not nullptr.
+// removal ahead of the chains and gives `output`, clipped but for kBoth.
 void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead,
-                          float* const* plain) {
+                          Output output) {
     float* const samples[2] = {left, right};
     bool wroteNonZero = false;
     if (shortestDelay < kPiece) {
@@ -146,7 +154,7 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
             const uint32_t write = (position + static_cast<uint32_t>(done)) & ringMask;
             const int n = static_cast<int>(
                 std::min({static_cast<uint32_t>(count - done), shortestDelay, ringMask + 1 - write}));
-            wroteNonZero |= runShortPiece(done, n, samples, ahead, plain);
+            wroteNonZero |= runShortPiece(done, n, samples, ahead, output);
             done += n;
         }
         countQuietFrames(count, wroteNonZero);
@@ -156,7 +164,7 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
     const int head = std::min(count, static_cast<int>((kPiece - position % kPiece) % kPiece));
     const int pieces = (count - head) / piece;
     const int tail = count - head - pieces * piece;
-    wroteNonZero |= runShortPiece(0, head, samples, ahead, plain);
+    wroteNonZero |= runShortPiece(0, head, samples, ahead, output);
     if (pieces > 0) {
         const Ahead whole = ahead.from(head);
         DiffusionRun run;
@@ -167,9 +175,12 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
         run.direct = whole.direct ? whole.direct->histories() : nullptr;
         run.inputGain = whole.inputGain;
         run.makeUps = whole.gains;
+        run.output = output;
+        run.limits = whole.direct && output != Output::kBoth ? whole.gains : nullptr;
+        float* const plain[2] = {plainLeft, plainRight};
         for (int channel = 0; channel < 2; ++channel) {
             run.samples[channel] = samples[channel] + head;
-            run.plain[channel] = plain ? plain[channel] + head : nullptr;
+            run.plain[channel] = plain[channel] + head;
             run.inputs[channel] = whole.inputs[channel];
             for (int stage = 0; stage < kStages; ++stage) {
                 run.rings[channel][stage] = rings[channel][stage];
@@ -178,7 +189,7 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
         }
         wroteNonZero |= diffusionKernel(kernel)(run);
     }
-    wroteNonZero |= runShortPiece(count - tail, tail, samples, ahead, plain);
+    wroteNonZero |= runShortPiece(count - tail, tail, samples, ahead, output);
     countQuietFrames(count, wroteNonZero);
 }
 
@@ -190,15 +201,15 @@ void Diffusion::countQuietFrames(int count, bool wroteNonZero) {
 // Samples `offset` to `offset + count` of the span through both chains as
 // the kernel takes a piece, stage after stage, where no delay reaches into
 // them and no write wraps. Tells whether any value stored had a bit set.
-bool Diffusion::runShortPiece(int offset, int count, float* const* samples, const Ahead& ahead,
-                              float* const* plain) {
+bool Diffusion::runShortPiece(int offset, int count, float* const* samples, const Ahead& ahead, Output output) {
     if (count == 0) return false;
     float* const piece[2] = {samples[0] + offset, samples[1] + offset};
-    ahead.from(offset).removeFrom(count, piece);
-    if (plain) {
-        for (int channel = 0; channel < 2; ++channel) {
-            std::memcpy(plain[channel] + offset, piece[channel], sizeof(float) * static_cast<size_t>(count));
-        }
+    float* const kept[2] = {plainLeft + offset, plainRight + offset};
+    const Ahead here = ahead.from(offset);
+    here.removeFrom(count, piece);
+    const size_t bytes = sizeof(float) * static_cast<size_t>(count);
+    if (output != Output::kChains) {
+        for (int channel = 0; channel < 2; ++channel) std::memcpy(kept[channel], piece[channel], bytes);
     }
     uint32_t written = 0;
     const uint32_t t = position + static_cast<uint32_t>(offset);
@@ -220,5 +231,9 @@ bool Diffusion::runShortPiece(int offset, int count, float* const* samples, cons
             if (write < kPiece) std::memcpy(stored + ringMask + 1, stored, repeated);
         }
     }
+    if (output == Output::kInput) {
+        for (int channel = 0; channel < 2; ++channel) std::memcpy(piece[channel], kept[channel], bytes);
+    }
+    if (output != Output::kBoth) here.clip(count, piece);
     return written != 0;
 }

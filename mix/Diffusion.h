@@ -42,11 +42,12 @@ public:
     // gives the same bits.
     void process(Duskhaven::Kernel kernel, int count, float* left, float* right);
     // process on the echoes of the comb bank's output in `left` and
-    // `right`: `direct` removes the bank's response to `inputs` ahead of the
-    // chains, with the make-up `gains` (DirectResponse::removeFrom), giving
-    // the same bits as the two one after the other. The kernel runs the
-    // removal a piece ahead of the chains, so that its serial DC chain
-    // overlaps theirs.
+    // `right`, the result within ±gains[i]: `direct` removes the bank's
+    // response to `inputs` ahead of the chains, with the make-up `gains`
+    // (DirectResponse::removeFrom). The same bits as the removal, process and
+    // the clip one after the other; the kernel runs the removal a piece ahead
+    // of the chains, so that its serial DC chain overlaps theirs, and clips
+    // as it stores.
     void processEchoes(Duskhaven::Kernel kernel, int count, float* left, float* right, DirectResponse& direct,
                        const float* const* inputs, float inputGain, const float* gains);
 
@@ -57,8 +58,8 @@ public:
     void skip(int count) { position += static_cast<uint32_t>(count); }
 
 private:
-    // The removal ahead of the chains, from the span's start; none where
-    // `direct` is nullptr.
+    // The removal ahead of the chains and the clip after them, from the
+    // span's start; neither where `direct` is nullptr.
     struct Ahead {
         DirectResponse* direct;
         const float* inputs[2];
@@ -66,7 +67,9 @@ private:
         const float* gains;
         Ahead from(int offset) const;
         void removeFrom(int count, float* const* samples) const;
+        void clip(int count, float* const* samples) const;
     };
+    using Output = DiffusionRun::Output;
     static constexpr int kSpan = 256;
     static constexpr uint32_t kPiece = DiffusionRun::kPiece;
     static constexpr uint32_t kMaxRingSize = DiffusionRun::kMaxRingSize;
@@ -74,8 +77,8 @@ private:
     void processSpans(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead);
     void processSpan(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead);
     void runChains(Duskhaven::Kernel kernel, int count, float* left, float* right, const Ahead& ahead,
-                   float* const* plain);
-    bool runShortPiece(int offset, int count, float* const* samples, const Ahead& ahead, float* const* plain);
+                   Output output);
+    bool runShortPiece(int offset, int count, float* const* samples, const Ahead& ahead, Output output);
     void countQuietFrames(int count, bool wroteNonZero);
 
     alignas(kCacheLine) float rings[2][kStages][kRingSlots] = {};
@@ -90,7 +93,8 @@ private:
     LinearGlide gain;
     LinearGlide blend;  // 0: the plain signal, 1: the chain's output
 
-    // One span's gains and blends, and its input while a crossfade needs it.
+    // One span's gains and blends, and the chains' input while a crossfade
+    // or the plain signal needs it.
     float spanGains[kSpan] = {}, spanBlends[kSpan] = {};
     float plainLeft[kSpan] = {}, plainRight[kSpan] = {};
 };

@@ -50,6 +50,13 @@ inline void blockDirectSums(DirectHistory& left, DirectHistory& right, const flo
     }
 }
 
+// x within ±limit: clampInLoop's two selects, with the bound's negation
+// exact (-0 - limit).
+template <class L>
+inline typename L::F withinLimit(typename L::F x, typename L::F limit) {
+    return L::max(L::min(x, limit), L::sub(L::broadcast(-0.0f), limit));
+}
+
 template <class L, bool kDirect>
 bool runChainsOf(const DiffusionRun& run) {
     using F = typename L::F;
@@ -66,6 +73,9 @@ bool runChainsOf(const DiffusionRun& run) {
     float sums[2][kPiece];
     float blocked[2][2][kPiece];  // [piece parity][channel]
     const F lo = L::broadcast(Duskhaven::kOutputClampLow), hi = L::broadcast(Duskhaven::kOutputClampHigh);
+    using Output = DiffusionRun::Output;
+    // What is given for the lanes of x at `at`.
+    const auto limited = [&run](F x, int at) { return run.limits ? withinLimit<L>(x, L::load(run.limits + at)) : x; };
     if constexpr (kDirect) {
         left = run.direct[0];
         right = run.direct[1];
@@ -87,11 +97,13 @@ bool runChainsOf(const DiffusionRun& run) {
         for (int channel = 0; channel < 2; ++channel) {
 #pragma GCC unroll 16
             for (int k = 0; k < kVectors; ++k) {
-                const F in = L::load(run.samples[channel] + offset + k * L::kLanes);
+                float* const samples = run.samples[channel] + offset + k * L::kLanes;
+                const F in = L::load(samples);
                 x[channel][k] = kDirect ? echoesOf<L>(in, L::load(blocked[parity][channel] + k * L::kLanes),
                                                       L::load(run.makeUps + offset + k * L::kLanes), lo, hi)
                                         : in;
-                if (run.plain[channel]) L::store(run.plain[channel] + offset + k * L::kLanes, x[channel][k]);
+                if (run.output == Output::kBoth) L::store(run.plain[channel] + offset + k * L::kLanes, x[channel][k]);
+                if (run.output == Output::kInput) L::store(samples, limited(x[channel][k], offset + k * L::kLanes));
             }
         }
 #pragma GCC unroll 8
@@ -114,10 +126,13 @@ bool runChainsOf(const DiffusionRun& run) {
             }
             if (ahead) blockDirectSums(left, right, sums, blocked[parity ^ 1], stage * kBlockedPerStage, kBlockedPerStage);
         }
+        if (run.output == Output::kInput) continue;
 #pragma GCC unroll 2
         for (int channel = 0; channel < 2; ++channel) {
 #pragma GCC unroll 16
-            for (int k = 0; k < kVectors; ++k) L::store(run.samples[channel] + offset + k * L::kLanes, x[channel][k]);
+            for (int k = 0; k < kVectors; ++k) {
+                L::store(run.samples[channel] + offset + k * L::kLanes, limited(x[channel][k], offset + k * L::kLanes));
+            }
         }
     }
     if constexpr (kDirect) {

@@ -27,8 +27,15 @@ struct DiffusionRun {
     uint32_t ringMask;            // the stage rings' size in use, less one
     uint32_t delays[2][kStages];  // each at least kPiece
 
-    // Where the chains' input goes too, or nullptr.
-    float* plain[2];
+    // What the samples are given: the chains' output, or their input (the
+    // chains run all the same, for their rings), or the output with the
+    // input kept in `plain` as well.
+    enum class Output { kChains, kInput, kBoth };
+    Output output;
+    float* plain[2];  // for kBoth
+    // Where not nullptr, what the samples are given lies within ±limits[i]
+    // (one per sample, for both channels).
+    const float* limits;
 
     // The direct response taken out ahead of the chains, or none where
     // `direct` is nullptr: the samples are then the comb bank's output, and

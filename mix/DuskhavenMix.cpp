@@ -229,7 +229,6 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     engine.processWith(kernel, count, in, wet);
     makeUp.fill(makeUps, count);
     diffusion.processEchoes(kernel, count, wetLeft, wetRight, direct, in, engine.tailLevel, makeUps);
-    clipWet(count, makeUps);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
 }
@@ -354,15 +353,6 @@ void DuskhavenMix::muteWhileFrozen(int count, const float** in) {
     for (int i = 0; i < count; ++i) {
         reverbInLeft[i] = open[i] == 1 ? left[i] : left[i] * open[i];
         reverbInRight[i] = open[i] == 1 ? right[i] : right[i] * open[i];
-    }
-}
-
-// The diffused echoes within the clip times the make-up: an all-pass chain
-// passes power unchanged but can raise a peak many times over. The
-// engine's clamp in the form that vectorises.
-void DuskhavenMix::clipWet(int count, const float* __restrict limits) {
-    for (float* __restrict wet : {wetLeft, wetRight}) {
-        for (int i = 0; i < count; ++i) wet[i] = clampInLoop(wet[i], -limits[i], limits[i]);
     }
 }
 

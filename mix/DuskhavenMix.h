@@ -106,7 +106,6 @@ private:
     void mixSilence(int count, float* outLeft, float* outRight);
     bool feedAcross(int count);
     void muteWhileFrozen(int count, const float** in);
-    void clipWet(int count, const float* limits);
     void mixOut(int count, float* outLeft, float* outRight);
     void mixOutSteady(int count, float* outLeft, float* outRight);
 

@@ -27,23 +27,31 @@ uint32_t powerOfTwoFrom(uint32_t n) {
 }  // namespace
 
 void Diffusion::reset(int sampleRate, float amount, int frames) {
-    std::memset(rings, 0, sizeof rings);
+    std::memset(slots, 0, sizeof slots);
     position = 0;
     quietFrames = 0;
     const int rate = std::clamp(sampleRate, 1, kHighestRate);
     shortestDelay = kMaxRingSize;
-    uint32_t longestDelay = 0;
+    shortestRing = kMaxRingSize;
+    longestRing = 0;
+    uint32_t start = 0;
     for (int channel = 0; channel < 2; ++channel) {
         for (int stage = 0; stage < kStages; ++stage) {
             const double samples = std::floor(kDelayMs[channel][stage] * rate / 1000.0 + 0.5);
-            delays[channel][stage] = static_cast<uint32_t>(std::max(samples, 1.0));
-            shortestDelay = std::min(shortestDelay, delays[channel][stage]);
-            longestDelay = std::max(longestDelay, delays[channel][stage]);
+            const uint32_t delay = static_cast<uint32_t>(std::max(samples, 1.0));
+            delays[channel][stage] = delay;
+            shortestDelay = std::min(shortestDelay, delay);
+            // A piece reads its delayed samples while it writes them: each
+            // ring is long enough that no write reaches round onto what it
+            // still reads.
+            const uint32_t size = powerOfTwoFrom(delay + kPiece);
+            ringMasks[channel][stage] = size - 1;
+            ringStarts[channel][stage] = start;
+            start += size + kPiece;  // a whole number of cache lines
+            shortestRing = std::min(shortestRing, size);
+            longestRing = std::max(longestRing, size);
         }
     }
-    // A piece reads its delayed samples while it writes them: each ring is
-    // long enough that no write reaches round onto what it still reads.
-    ringMask = powerOfTwoFrom(longestDelay + kPiece) - 1;
     glideFrames = frames;
     jumpTo(amount);
 }
@@ -53,7 +61,7 @@ void Diffusion::jumpTo(float amount) {
     blend.jumpTo(amount > 0 ? 1.0f : 0.0f);
 }
 
-bool Diffusion::holdsSilence() const { return quietFrames > ringMask && !gain.moving() && !blend.moving(); }
+bool Diffusion::holdsSilence() const { return quietFrames >= longestRing && !gain.moving() && !blend.moving(); }
 
 void Diffusion::setAmount(float amount) {
     gain.glideTo(kMaxGain * amount, glideFrames);
@@ -151,9 +159,11 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
     bool wroteNonZero = false;
     if (shortestDelay < kPiece) {
         for (int done = 0; done < count;) {
-            const uint32_t write = (position + static_cast<uint32_t>(done)) & ringMask;
+            // Every ring's size is a multiple of the shortest's, so no write
+            // wraps before the shortest ring's end.
+            const uint32_t write = (position + static_cast<uint32_t>(done)) & (shortestRing - 1);
             const int n = static_cast<int>(
-                std::min({static_cast<uint32_t>(count - done), shortestDelay, ringMask + 1 - write}));
+                std::min({static_cast<uint32_t>(count - done), shortestDelay, shortestRing - write}));
             wroteNonZero |= runShortPiece(done, n, samples, ahead, output);
             done += n;
         }
@@ -171,7 +181,6 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
         run.pieces = pieces;
         run.start = position + static_cast<uint32_t>(head);
         run.gains = spanGains + head;
-        run.ringMask = ringMask;
         run.direct = whole.direct ? whole.direct->histories() : nullptr;
         run.inputGain = whole.inputGain;
         run.makeUps = whole.gains;
@@ -183,7 +192,8 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
             run.plain[channel] = plain[channel] + head;
             run.inputs[channel] = whole.inputs[channel];
             for (int stage = 0; stage < kStages; ++stage) {
-                run.rings[channel][stage] = rings[channel][stage];
+                run.rings[channel][stage] = ring(channel, stage);
+                run.ringMasks[channel][stage] = ringMasks[channel][stage];
                 run.delays[channel][stage] = delays[channel][stage];
             }
         }
@@ -194,8 +204,7 @@ void Diffusion::runChains(Duskhaven::Kernel kernel, int count, float* left, floa
 }
 
 void Diffusion::countQuietFrames(int count, bool wroteNonZero) {
-    const uint32_t length = ringMask + 1;
-    quietFrames = wroteNonZero ? 0 : std::min(length, quietFrames + static_cast<uint32_t>(count));
+    quietFrames = wroteNonZero ? 0 : std::min(longestRing, quietFrames + static_cast<uint32_t>(count));
 }
 
 // Samples `offset` to `offset + count` of the span through both chains as
@@ -213,22 +222,24 @@ bool Diffusion::runShortPiece(int offset, int count, float* const* samples, cons
     }
     uint32_t written = 0;
     const uint32_t t = position + static_cast<uint32_t>(offset);
-    const uint32_t write = t & ringMask;
     const float* __restrict g = spanGains + offset;
-    const size_t repeated = sizeof(float) * std::min<uint32_t>(static_cast<uint32_t>(count), kPiece - write);
     for (int channel = 0; channel < 2; ++channel) {
         float* __restrict x = piece[channel];
         for (int stage = 0; stage < kStages; ++stage) {
-            float* ring = rings[channel][stage];
-            const float* __restrict d = ring + ((t - delays[channel][stage]) & ringMask);
-            float* __restrict stored = ring + write;
+            float* const slotsOfRing = ring(channel, stage);
+            const uint32_t mask = ringMasks[channel][stage], write = t & mask;
+            const float* __restrict d = slotsOfRing + ((t - delays[channel][stage]) & mask);
+            float* __restrict stored = slotsOfRing + write;
             for (int i = 0; i < count; ++i) {
                 const float v = x[i] + g[i] * d[i];
                 x[i] = d[i] - g[i] * v;
                 stored[i] = v;
                 written |= __builtin_bit_cast(uint32_t, v);
             }
-            if (write < kPiece) std::memcpy(stored + ringMask + 1, stored, repeated);
+            if (write < kPiece) {
+                const uint32_t repeated = std::min<uint32_t>(static_cast<uint32_t>(count), kPiece - write);
+                std::memcpy(stored + mask + 1, stored, sizeof(float) * repeated);
+            }
         }
     }
     if (output == Output::kInput) {

@@ -81,13 +81,20 @@ private:
     bool runShortPiece(int offset, int count, float* const* samples, const Ahead& ahead, Output output);
     void countQuietFrames(int count, bool wroteNonZero);
 
-    alignas(kCacheLine) float rings[2][kStages][kRingSlots] = {};
+    // The stage rings one after another from a cache line, each the power
+    // of two its delay needs at the rate with its start repeated after its
+    // end: together they take as few lines as they can, spread over the
+    // cache's sets, where rings of the largest size apart would crowd a few.
+    alignas(kCacheLine) float slots[2 * kStages * kRingSlots] = {};
+    float* ring(int channel, int stage) { return slots + ringStarts[channel][stage]; }
+    uint32_t ringStarts[2][kStages] = {};
+    uint32_t ringMasks[2][kStages] = {};  // each ring's size in use, less one
+    uint32_t shortestRing = 1, longestRing = 1;
     uint32_t delays[2][kStages] = {};
     uint32_t shortestDelay = 1;
-    uint32_t ringMask = 0;     // each stage ring's size in use, less one
     uint32_t position = 0;
-    // Samples since a value with any bit set was stored, up to the rings'
-    // length in use: -0 stays in a ring as long as any value.
+    // Samples since a value with any bit set was stored, up to the longest
+    // ring's length in use: -0 stays in a ring as long as any value.
     uint32_t quietFrames = 0;
     int glideFrames = 1;
     LinearGlide gain;

@@ -66,7 +66,6 @@ bool runChainsOf(const DiffusionRun& run) {
     static_assert(kVectors * L::kLanes == kPiece, "a piece is whole vectors");
     constexpr int kBlockedPerStage = kPiece / kStages;
     static_assert(kBlockedPerStage * kStages == kPiece, "a piece's blocker steps spread evenly over the stages");
-    const uint32_t mask = run.ringMask;
     // The histories stay in registers: through memory, each blocker step
     // would also wait on a store and a load.
     DirectHistory left{}, right{};
@@ -85,7 +84,6 @@ bool runChainsOf(const DiffusionRun& run) {
     for (int piece = 0; piece < run.pieces; ++piece) {
         const int offset = piece * kPiece;
         const uint32_t t = run.start + static_cast<uint32_t>(offset);
-        const uint32_t write = t & mask;
         const int parity = piece & 1;
         const bool ahead = kDirect && piece + 1 < run.pieces;
         if (ahead) sumDirect<L>(run, offset + kPiece, sums);
@@ -111,6 +109,7 @@ bool runChainsOf(const DiffusionRun& run) {
 #pragma GCC unroll 2
             for (int channel = 0; channel < 2; ++channel) {
                 float* ring = run.rings[channel][stage];
+                const uint32_t mask = run.ringMasks[channel][stage], write = t & mask;
                 const float* delayed = ring + ((t - run.delays[channel][stage]) & mask);
                 float* stored = ring + write;
 #pragma GCC unroll 16

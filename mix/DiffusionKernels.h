@@ -11,9 +11,9 @@
 struct DiffusionRun {
     static constexpr int kStages = 8;
     static constexpr int kPiece = 16;  // no longer than the shortest delay from 44.1 kHz up
-    // The longest stage ring, above 5 ms at 384 kHz. At lower rates each
-    // ring uses only a power of two that holds what it must, which keeps the
-    // rings in the first-level cache.
+    // The longest stage ring, above 5 ms at 384 kHz. Each ring uses only the
+    // power of two that holds what its stage needs at the rate, which keeps
+    // the rings in the first-level cache.
     static constexpr uint32_t kMaxRingSize = 2048;
     // Each ring repeats its first kPiece slots after its end, so that a
     // piece's delayed samples read as one straight run across the wrap.
@@ -23,9 +23,9 @@ struct DiffusionRun {
     uint32_t start;   // the time of the first sample, a multiple of kPiece
     const float* gains;  // one per sample, for both channels
     float* samples[2];   // the chains' input, replaced by their output
-    float* rings[2][kStages];  // kRingSlots each
-    uint32_t ringMask;            // the stage rings' size in use, less one
-    uint32_t delays[2][kStages];  // each at least kPiece
+    float* rings[2][kStages];         // each its size in use and kPiece slots more
+    uint32_t ringMasks[2][kStages];   // each ring's size in use, less one
+    uint32_t delays[2][kStages];      // each at least kPiece
 
     // What the samples are given: the chains' output, or their input (the
     // chains run all the same, for their rings), or the output with the

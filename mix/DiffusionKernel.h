@@ -73,8 +73,17 @@ bool runChainsOf(const DiffusionRun& run) {
     float blocked[2][2][kPiece];  // [piece parity][channel]
     const F lo = L::broadcast(Duskhaven::kOutputClampLow), hi = L::broadcast(Duskhaven::kOutputClampHigh);
     using Output = DiffusionRun::Output;
+    // Where no ring's write starts at its slot 0, none starts there.
+    uint32_t shortestMask = run.ringMasks[0][0];
+    for (int channel = 0; channel < 2; ++channel) {
+        for (int stage = 0; stage < kStages; ++stage) {
+            shortestMask = run.ringMasks[channel][stage] < shortestMask ? run.ringMasks[channel][stage] : shortestMask;
+        }
+    }
+    const Output output = run.output;
+    const float* const limits = run.limits;
     // What is given for the lanes of x at `at`.
-    const auto limited = [&run](F x, int at) { return run.limits ? withinLimit<L>(x, L::load(run.limits + at)) : x; };
+    const auto limited = [limits](F x, int at) { return limits ? withinLimit<L>(x, L::load(limits + at)) : x; };
     if constexpr (kDirect) {
         left = run.direct[0];
         right = run.direct[1];
@@ -100,8 +109,8 @@ bool runChainsOf(const DiffusionRun& run) {
                 x[channel][k] = kDirect ? echoesOf<L>(in, L::load(blocked[parity][channel] + k * L::kLanes),
                                                       L::load(run.makeUps + offset + k * L::kLanes), lo, hi)
                                         : in;
-                if (run.output == Output::kBoth) L::store(run.plain[channel] + offset + k * L::kLanes, x[channel][k]);
-                if (run.output == Output::kInput) L::store(samples, limited(x[channel][k], offset + k * L::kLanes));
+                if (output == Output::kBoth) L::store(run.plain[channel] + offset + k * L::kLanes, x[channel][k]);
+                if (output == Output::kInput) L::store(samples, limited(x[channel][k], offset + k * L::kLanes));
             }
         }
 #pragma GCC unroll 8
@@ -109,9 +118,9 @@ bool runChainsOf(const DiffusionRun& run) {
 #pragma GCC unroll 2
             for (int channel = 0; channel < 2; ++channel) {
                 float* ring = run.rings[channel][stage];
-                const uint32_t mask = run.ringMasks[channel][stage], write = t & mask;
+                const uint32_t mask = run.ringMasks[channel][stage];
                 const float* delayed = ring + ((t - run.delays[channel][stage]) & mask);
-                float* stored = ring + write;
+                float* stored = ring + (t & mask);
 #pragma GCC unroll 16
                 for (int k = 0; k < kVectors; ++k) {
                     const F d = L::load(delayed + k * L::kLanes);
@@ -119,13 +128,29 @@ bool runChainsOf(const DiffusionRun& run) {
                     x[channel][k] = L::sub(d, L::mul(g[k], v));
                     L::store(stored + k * L::kLanes, v);
                     written = L::orIndex(written, L::bitsOf(v));
-                    // The ring's start again after its end.
-                    if (write == 0) L::store(stored + mask + 1 + k * L::kLanes, v);
                 }
             }
-            if (ahead) blockDirectSums(left, right, sums, blocked[parity ^ 1], stage * kBlockedPerStage, kBlockedPerStage);
+            if (ahead) {
+                blockDirectSums(left, right, sums, blocked[parity ^ 1], stage * kBlockedPerStage, kBlockedPerStage);
+            }
         }
-        if (run.output == Output::kInput) continue;
+        // A ring's start again after its end, once the piece has written it:
+        // no stage reads what the same piece writes, as every delay is at
+        // least a piece. Here, out of the stages, its test takes no branch
+        // in their loop.
+        if ((t & shortestMask) == 0) {
+            for (int channel = 0; channel < 2; ++channel) {
+                for (int stage = 0; stage < kStages; ++stage) {
+                    const uint32_t mask = run.ringMasks[channel][stage];
+                    if ((t & mask) != 0) continue;
+                    float* ring = run.rings[channel][stage];
+                    for (int k = 0; k < kVectors; ++k) {
+                        L::store(ring + mask + 1 + k * L::kLanes, L::load(ring + k * L::kLanes));
+                    }
+                }
+            }
+        }
+        if (output == Output::kInput) continue;
 #pragma GCC unroll 2
         for (int channel = 0; channel < 2; ++channel) {
 #pragma GCC unroll 16

@@ -37,9 +37,9 @@ struct DiffusionRun {
     // (one per sample, for both channels).
     const float* limits;
 
-    // The direct response taken out ahead of the chains, or none where
-    // `direct` is nullptr: the samples are then the comb bank's output, and
-    // the chains' input is their echoes (DirectResponse::removeFrom).
+    // Where `direct` is not nullptr, the direct response taken out ahead of
+    // the chains: the samples are then the comb bank's output, and the
+    // chains' input its echoes (DirectResponse::removeFrom).
     DirectResponse::History* direct;  // both channels', carried on
     const float* inputs[2];           // the bank's input
     float inputGain;

@@ -18,6 +18,11 @@ struct LanesAvx2 {
     static F add(F a, F b) { return _mm256_add_ps(a, b); }
     static F sub(F a, F b) { return _mm256_sub_ps(a, b); }
 
+    // clampTo's two selects lane by lane: a < b ? a : b, and a > b ? a : b
+    // (a NaN in a gives b).
+    static F min(F a, F b) { return _mm256_min_ps(a, b); }
+    static F max(F a, F b) { return _mm256_max_ps(a, b); }
+
     // The bits of each lane, and back.
     static I bitsOf(F v) { return _mm256_castps_si256(v); }
     static F floatOf(I v) { return _mm256_castsi256_ps(v); }

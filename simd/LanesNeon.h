@@ -19,6 +19,11 @@ struct LanesNeon {
     static F add(F a, F b) { return vaddq_f32(a, b); }
     static F sub(F a, F b) { return vsubq_f32(a, b); }
 
+    // clampTo's two selects lane by lane: a < b ? a : b, and a > b ? a : b
+    // (a NaN in a gives b), where vminq_f32 and vmaxq_f32 would give the NaN.
+    static F min(F a, F b) { return vbslq_f32(vcltq_f32(a, b), a, b); }
+    static F max(F a, F b) { return vbslq_f32(vcgtq_f32(a, b), a, b); }
+
     // The bits of each lane, and back.
     static I bitsOf(F v) { return vreinterpretq_u32_f32(v); }
     static F floatOf(I v) { return vreinterpretq_f32_u32(v); }

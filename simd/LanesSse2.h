@@ -17,6 +17,11 @@ struct LanesSse2 {
     static F add(F a, F b) { return _mm_add_ps(a, b); }
     static F sub(F a, F b) { return _mm_sub_ps(a, b); }
 
+    // clampTo's two selects lane by lane: a < b ? a : b, and a > b ? a : b
+    // (a NaN in a gives b).
+    static F min(F a, F b) { return _mm_min_ps(a, b); }
+    static F max(F a, F b) { return _mm_max_ps(a, b); }
+
     // The bits of each lane, and back.
     static I bitsOf(F v) { return _mm_castps_si128(v); }
     static F floatOf(I v) { return _mm_castsi128_ps(v); }

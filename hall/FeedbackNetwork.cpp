@@ -23,7 +23,8 @@ static_assert(tapProduct(0, 1) == 0 && tapProduct(0, 2) == 0 && tapProduct(1, 2)
 
 void FeedbackNetwork::prepare(uint32_t size) {
     ringSize = size;
-    if (rings.size() < static_cast<size_t>(kLines) * ringSize) rings.resize(static_cast<size_t>(kLines) * ringSize);
+    stride = ringSize + kRingGap;
+    if (rings.size() < static_cast<size_t>(kLines) * stride) rings.resize(static_cast<size_t>(kLines) * stride);
     clear();
 }
 
@@ -83,7 +84,7 @@ void FeedbackNetwork::process(int count, int phase, const float* inLeft, const f
             const float half = (at - static_cast<float>(below) - 1) * 0.5f;
             const float a = (half * half - half) - half * half * half;
             const uint32_t back = t - whole[i] - static_cast<uint32_t>(below);
-            const float* const ring = lines + static_cast<size_t>(i) * ringSize;
+            const float* const ring = lines + static_cast<size_t>(i) * stride;
             z[i] = ring[(back - 1) & mask] + a * (ring[back & mask] - previous[i]);
             previous[i] = z[i];
         }
@@ -118,7 +119,7 @@ void FeedbackNetwork::process(int count, int phase, const float* inLeft, const f
                 z[i] = svfStep(r.a1[i], r.a2[i], r.a3[i], r.m0[i], r.m1[i], r.m2[i], r.s1[i], r.s2[i], z[i]);
             }
         }
-        for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * ringSize + (t & mask)] = z[i];
+        for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + (t & mask)] = z[i];
     }
     std::copy(std::begin(previous), std::end(previous), interpolated);
     for (int k = 0; k < kShelfSections; ++k) {

@@ -65,8 +65,15 @@ private:
         float s1[kLines], s2[kLines];  // the state
     };
 
-    std::vector<float> rings;
+    // The rings lie a cache line apart beyond their power-of-two size: at a
+    // power-of-two stride the sixteen writes of a frame, and many reads,
+    // would fall into one set of the first-level cache, whose ways they
+    // overflow.
+    static constexpr uint32_t kRingGap = 16;
+
+    std::vector<float> rings;  // line i's ring from i × stride
     uint32_t ringSize = 1;
+    uint32_t stride = 1;
     uint32_t written = 0;
     uint32_t base[kLines] = {};
     alignas(64) float offset[kLines] = {};  // the delay is base + offset + step × frames into the interval

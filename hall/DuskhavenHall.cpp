@@ -6,6 +6,7 @@
 
 #include "mix/Exponential.h"
 #include "hall/Decibels.h"
+#include "hall/HallKernelChoice.h"
 #include "hall/Logarithm.h"
 #include "registry/UI.h"
 
@@ -310,6 +311,18 @@ void DuskhavenHall::updateCuts() {
 }
 
 void DuskhavenHall::process(int count, const float* const* inputs, float* const* outputs) {
+    run(hallKernels(simd::widestKernel()), count, inputs, outputs);
+}
+
+void DuskhavenHall::processWith(simd::Kernel kernel, int count, const float* const* inputs, float* const* outputs) {
+    run(hallKernels(kernel), count, inputs, outputs);
+}
+
+void DuskhavenHall::processPlain(int count, const float* const* inputs, float* const* outputs) {
+    run(nullptr, count, inputs, outputs);
+}
+
+void DuskhavenHall::run(const HallKernels* kernels, int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
     const Settings settings = currentSettings();
     if (firstBlock) {
@@ -337,13 +350,13 @@ void DuskhavenHall::process(int count, const float* const* inputs, float* const*
         }
         const int phase = static_cast<int>(frame % kGrid);
         if (phase == 0) tick();
-        runChunk(n, phase, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
+        runChunk(kernels, n, phase, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
         done += n;
         frame += static_cast<uint64_t>(n);
     }
 }
 
-void DuskhavenHall::runChunk(int count, int phase, const float* left, const float* right, float* outLeft,
+void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, const float* left, const float* right, float* outLeft,
                              float* outRight) {
     // The input is read again when the output is written, and an output may
     // lie on an input: everything reads a copy.
@@ -374,7 +387,7 @@ void DuskhavenHall::runChunk(int count, int phase, const float* left, const floa
             reverbIn[c][i] = corrected * makeUp[i];
         }
     }
-    network.process(count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
+    network.process(kernels, count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
 
     const float outputGain = kOutputDiffusionGain * diffusion.value();
     float* const earlyLevel = glideValues[0];

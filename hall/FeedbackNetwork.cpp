@@ -3,23 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hall/NetworkSigns.h"
+
 namespace hall {
-namespace {
-
-constexpr float kInputSigns[kLines] = {1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, -1, 1, -1, -1, -1};
-constexpr float kLeftTaps[kLines] = {1, -1, -1, 1, 1, -1, 1, -1, -1, 1, 1, -1, -1, -1, -1, -1};
-constexpr float kRightTaps[kLines] = {1, -1, -1, -1, -1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, 1};
-
-// The two sides' taps are orthogonal over all lines and over each side's
-// own lines, so that even a one-sided input's first pass decorrelates.
-constexpr float tapProduct(int first, int stride) {
-    float sum = 0;
-    for (int i = first; i < kLines; i += stride) sum += kLeftTaps[i] * kRightTaps[i];
-    return sum;
-}
-static_assert(tapProduct(0, 1) == 0 && tapProduct(0, 2) == 0 && tapProduct(1, 2) == 0);
-
-}  // namespace
 
 void FeedbackNetwork::prepare(uint32_t size) {
     ringSize = size;
@@ -58,8 +44,20 @@ void FeedbackNetwork::setFilters(int line, const ShelfFilters& f) {
     }
 }
 
-void FeedbackNetwork::process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
-                              float* outRight) {
+void FeedbackNetwork::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
+                              const float* inRight, float* outLeft, float* outRight) {
+    if (!kernels) {
+        processPlain(count, phase, inLeft, inRight, outLeft, outRight);
+        return;
+    }
+    const NetworkRun run{count,  phase,  written,      ringSize - 1, stride,   rings.data(),       base,
+                         offset, step,   interpolated, sections,     {inLeft, inRight}, {outLeft, outRight}};
+    kernels->network(run);
+    written += static_cast<uint32_t>(count);
+}
+
+void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
+                                   float* outRight) {
     const uint32_t mask = ringSize - 1;
     float* const lines = rings.data();
     // The rows in locals, so that the ring writes cannot make the compiler

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hall/DecayDesign.h"
+#include "hall/HallKernels.h"
 #include "hall/LineLengths.h"
 #include "hall/StateVariableFilter.h"
 
@@ -56,14 +57,14 @@ public:
     void moveLine(int line, double from, double to, int interval);
     void setFilters(int line, const ShelfFilters& filters);
 
-    // `count` frames, `phase` frames into the grid interval.
-    void process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    // `count` frames, `phase` frames into the grid interval, in `kernels`'
+    // instruction set, or the plain code without them.
+    void process(const HallKernels* kernels, int count, int phase, const float* inLeft, const float* inRight,
+                 float* outLeft, float* outRight);
 
 private:
-    struct SectionRows {
-        float a1[kLines], a2[kLines], a3[kLines], m0[kLines], m1[kLines], m2[kLines];
-        float s1[kLines], s2[kLines];  // the state
-    };
+    void processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
+                      float* outRight);
 
     // The rings lie a cache line apart beyond their power-of-two size: at a
     // power-of-two stride the sixteen writes of a frame, and many reads,

@@ -42,4 +42,53 @@ struct LanesAvx2 {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(v, first)) == -1;
     }
     static void storeIndex(uint32_t* p, I v) { _mm256_storeu_si256(reinterpret_cast<I*>(p), v); }
+
+    static I loadIndex(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const I*>(p)); }
+    static F toFloat(I v) { return _mm256_cvtepi32_ps(v); }
+    // All ones where a > b, else 0.
+    static I greater(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GT_OQ)); }
+    // base[index] for each lane.
+    static F gather(const float* base, I index) { return _mm256_i32gather_ps(base, index, 4); }
+    // even, odd, even, odd, ...
+    static F alternate(float even, float odd) {
+        return _mm256_unpacklo_ps(_mm256_set1_ps(even), _mm256_set1_ps(odd));
+    }
+
+    // In each of v and w on its own, lane j and lane j + half (j's bit
+    // `half` clear) become their sum and difference.
+    template <int half>
+    static void butterfly(F& v, F& w) {
+        static_assert(half == 1 || half == 2 || half == 4, "within a vector");
+        F x, y;
+        if constexpr (half == 1) {
+            x = _mm256_shuffle_ps(v, w, _MM_SHUFFLE(2, 0, 2, 0));
+            y = _mm256_shuffle_ps(v, w, _MM_SHUFFLE(3, 1, 3, 1));
+        } else if constexpr (half == 2) {
+            x = _mm256_shuffle_ps(v, w, _MM_SHUFFLE(1, 0, 1, 0));
+            y = _mm256_shuffle_ps(v, w, _MM_SHUFFLE(3, 2, 3, 2));
+        } else {
+            x = _mm256_permute2f128_ps(v, w, 0x20);
+            y = _mm256_permute2f128_ps(v, w, 0x31);
+        }
+        const F s = _mm256_add_ps(x, y), d = _mm256_sub_ps(x, y);
+        if constexpr (half == 1) {
+            v = _mm256_unpacklo_ps(s, d);
+            w = _mm256_unpackhi_ps(s, d);
+        } else if constexpr (half == 2) {
+            v = _mm256_shuffle_ps(s, d, _MM_SHUFFLE(1, 0, 1, 0));
+            w = _mm256_shuffle_ps(s, d, _MM_SHUFFLE(3, 2, 3, 2));
+        } else {
+            v = _mm256_permute2f128_ps(s, d, 0x20);
+            w = _mm256_permute2f128_ps(s, d, 0x31);
+        }
+    }
+    // Each vector's lanes summed in a tree over halves (lane j plus lane
+    // j + 4, then j + 2, then lane 0 plus lane 1): the sums of a and of b.
+    static void sumHalves(F a, F b, float& sumA, float& sumB) {
+        F s = _mm256_add_ps(_mm256_permute2f128_ps(a, b, 0x20), _mm256_permute2f128_ps(a, b, 0x31));
+        s = _mm256_add_ps(s, _mm256_shuffle_ps(s, s, _MM_SHUFFLE(3, 2, 3, 2)));
+        s = _mm256_add_ps(s, _mm256_shuffle_ps(s, s, _MM_SHUFFLE(1, 1, 1, 1)));
+        sumA = _mm256_cvtss_f32(s);
+        sumB = _mm_cvtss_f32(_mm256_extractf128_ps(s, 1));
+    }
 };

@@ -43,4 +43,46 @@ struct LanesNeon {
     static uint32_t firstIndex(I v) { return vgetq_lane_u32(v, 0); }
     static bool allLanesEqual(I v) { return vminvq_u32(vceqq_u32(v, vdupq_laneq_u32(v, 0))) == 0xffffffffu; }
     static void storeIndex(uint32_t* p, I v) { vst1q_u32(p, v); }
+
+    static I loadIndex(const uint32_t* p) { return vld1q_u32(p); }
+    static F toFloat(I v) { return vcvtq_f32_s32(vreinterpretq_s32_u32(v)); }
+    // All ones where a > b, else 0.
+    static I greater(F a, F b) { return vcgtq_f32(a, b); }
+    // base[index] for each lane.
+    static F gather(const float* base, I index) {
+        F v = vld1q_dup_f32(base + vgetq_lane_u32(index, 0));
+        v = vld1q_lane_f32(base + vgetq_lane_u32(index, 1), v, 1);
+        v = vld1q_lane_f32(base + vgetq_lane_u32(index, 2), v, 2);
+        return vld1q_lane_f32(base + vgetq_lane_u32(index, 3), v, 3);
+    }
+    // even, odd, even, odd.
+    static F alternate(float even, float odd) { return vzip1q_f32(vdupq_n_f32(even), vdupq_n_f32(odd)); }
+
+    // In each of v and w on its own, lane j and lane j + half (j's bit
+    // `half` clear) become their sum and difference.
+    template <int half>
+    static void butterfly(F& v, F& w) {
+        static_assert(half == 1 || half == 2, "within a vector");
+        if constexpr (half == 1) {
+            const F x = vuzp1q_f32(v, w), y = vuzp2q_f32(v, w);
+            const F s = vaddq_f32(x, y), d = vsubq_f32(x, y);
+            v = vzip1q_f32(s, d);
+            w = vzip2q_f32(s, d);
+        } else {
+            const F x = vcombine_f32(vget_low_f32(v), vget_low_f32(w));
+            const F y = vcombine_f32(vget_high_f32(v), vget_high_f32(w));
+            const F s = vaddq_f32(x, y), d = vsubq_f32(x, y);
+            v = vcombine_f32(vget_low_f32(s), vget_low_f32(d));
+            w = vcombine_f32(vget_high_f32(s), vget_high_f32(d));
+        }
+    }
+    // Each vector's lanes summed in a tree over halves (lane j plus lane
+    // j + 2, then lane 0 plus lane 1): the sums of a and of b.
+    static void sumHalves(F a, F b, float& sumA, float& sumB) {
+        const F s = vaddq_f32(vcombine_f32(vget_low_f32(a), vget_low_f32(b)),
+                              vcombine_f32(vget_high_f32(a), vget_high_f32(b)));
+        const F t = vpaddq_f32(s, s);
+        sumA = vgetq_lane_f32(t, 0);
+        sumB = vgetq_lane_f32(t, 1);
+    }
 };

@@ -38,4 +38,44 @@ struct LanesSse2 {
     static uint32_t firstIndex(I v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(v)); }
     static bool allLanesEqual(I v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_shuffle_epi32(v, 0))) == 0xffff; }
     static void storeIndex(uint32_t* p, I v) { _mm_storeu_si128(reinterpret_cast<I*>(p), v); }
+
+    static I loadIndex(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
+    static F toFloat(I v) { return _mm_cvtepi32_ps(v); }
+    // All ones where a > b, else 0.
+    static I greater(F a, F b) { return _mm_castps_si128(_mm_cmpgt_ps(a, b)); }
+    // base[index] for each lane.
+    static F gather(const float* base, I index) {
+        alignas(16) uint32_t at[kLanes];
+        _mm_store_si128(reinterpret_cast<I*>(at), index);
+        return _mm_setr_ps(base[at[0]], base[at[1]], base[at[2]], base[at[3]]);
+    }
+    // even, odd, even, odd.
+    static F alternate(float even, float odd) { return _mm_unpacklo_ps(_mm_set1_ps(even), _mm_set1_ps(odd)); }
+
+    // In each of v and w on its own, lane j and lane j + half (j's bit
+    // `half` clear) become their sum and difference.
+    template <int half>
+    static void butterfly(F& v, F& w) {
+        static_assert(half == 1 || half == 2, "within a vector");
+        if constexpr (half == 1) {
+            const F x = _mm_shuffle_ps(v, w, _MM_SHUFFLE(2, 0, 2, 0));
+            const F y = _mm_shuffle_ps(v, w, _MM_SHUFFLE(3, 1, 3, 1));
+            const F s = _mm_add_ps(x, y), d = _mm_sub_ps(x, y);
+            v = _mm_unpacklo_ps(s, d);
+            w = _mm_unpackhi_ps(s, d);
+        } else {
+            const F x = _mm_movelh_ps(v, w), y = _mm_movehl_ps(w, v);
+            const F s = _mm_add_ps(x, y), d = _mm_sub_ps(x, y);
+            v = _mm_movelh_ps(s, d);
+            w = _mm_movehl_ps(d, s);
+        }
+    }
+    // Each vector's lanes summed in a tree over halves (lane j plus lane
+    // j + 2, then lane 0 plus lane 1): the sums of a and of b.
+    static void sumHalves(F a, F b, float& sumA, float& sumB) {
+        const F s = _mm_add_ps(_mm_movelh_ps(a, b), _mm_movehl_ps(b, a));
+        const F t = _mm_add_ps(s, _mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 1, 1)));
+        sumA = _mm_cvtss_f32(t);
+        sumB = _mm_cvtss_f32(_mm_movehl_ps(t, t));
+    }
 };

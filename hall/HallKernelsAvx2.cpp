@@ -1,0 +1,10 @@
+// The Hall's kernels in AVX2, built with -mavx2 (and without -mfma): entered
+// only after a runtime check.
+#include "hall/NetworkKernel.h"
+#include "simd/LanesAvx2.h"
+
+namespace hall {
+
+const HallKernels kHallKernelsAvx2 = {runNetwork<LanesAvx2>};
+
+}  // namespace hall

@@ -1,0 +1,9 @@
+// The Hall's kernels in Advanced SIMD (NEON), part of the AArch64 baseline.
+#include "hall/NetworkKernel.h"
+#include "simd/LanesNeon.h"
+
+namespace hall {
+
+const HallKernels kHallKernelsNeon = {runNetwork<LanesNeon>};
+
+}  // namespace hall

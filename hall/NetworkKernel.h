@@ -71,64 +71,76 @@ void runNetwork(const hall::NetworkRun& run) {
     const I mask = L::broadcastIndex(run.mask), oneIndex = L::broadcastIndex(1);
     alignas(64) float rows[hall::FeedbackNetwork::kMaxChunk][kLines];
 
-    for (int s = 0; s < run.count; ++s) {
-        const uint32_t t = run.written + static_cast<uint32_t>(s);
-        const I now = L::broadcastIndex(t);
-        const F frames = L::broadcast(static_cast<float>(run.phase + s));
-        F z[kVectors];
-        for (int k = 0; k < kVectors; ++k) {
-            const F at = L::add(start[k], L::mul(slope[k], frames));
-            const F centred = L::sub(at, half);
-            I below = L::truncate(centred);
-            below = L::addIndex(below, L::greater(L::toFloat(below), centred));
-            const F h = L::mul(L::sub(L::sub(at, L::toFloat(below)), one), half);
-            const F h2 = L::mul(h, h);
-            const F a = L::sub(L::sub(h2, h), L::mul(h2, h));
-            const I back = L::subIndex(L::subIndex(now, whole[k]), below);
-            const F older = L::gather(run.rings, L::addIndex(ringStart[k], L::andIndex(L::subIndex(back, oneIndex), mask)));
-            const F newer = L::gather(run.rings, L::addIndex(ringStart[k], L::andIndex(back, mask)));
-            z[k] = L::add(older, L::mul(a, L::sub(newer, previous[k])));
-            previous[k] = z[k];
-        }
+    // Frame n's reads, taps, mixing and input, then section k of frame
+    // n - 1 - k: the sections of four frames at once, each waiting only on
+    // what the one before it gave in the previous round.
+    for (int n = 0; n < run.count + kSections; ++n) {
+        if (n < run.count) {
+            const uint32_t t = run.written + static_cast<uint32_t>(n);
+            const I now = L::broadcastIndex(t);
+            const F frames = L::broadcast(static_cast<float>(run.phase + n));
+            F z[kVectors];
+            for (int k = 0; k < kVectors; ++k) {
+                const F at = L::add(start[k], L::mul(slope[k], frames));
+                const F centred = L::sub(at, half);
+                I below = L::truncate(centred);
+                below = L::addIndex(below, L::greater(L::toFloat(below), centred));
+                const F h = L::mul(L::sub(L::sub(at, L::toFloat(below)), one), half);
+                const F h2 = L::mul(h, h);
+                const F a = L::sub(L::sub(h2, h), L::mul(h2, h));
+                const I back = L::subIndex(L::subIndex(now, whole[k]), below);
+                const F older =
+                    L::gather(run.rings, L::addIndex(ringStart[k], L::andIndex(L::subIndex(back, oneIndex), mask)));
+                const F newer = L::gather(run.rings, L::addIndex(ringStart[k], L::andIndex(back, mask)));
+                z[k] = L::add(older, L::mul(a, L::sub(newer, previous[k])));
+                previous[k] = z[k];
+            }
 
-        F left[kVectors / 2], right[kVectors / 2];
-        for (int k = 0; k < kVectors / 2; ++k) {
-            left[k] = L::add(L::mul(leftTaps[k], z[k]), L::mul(leftTaps[k + kVectors / 2], z[k + kVectors / 2]));
-            right[k] = L::add(L::mul(rightTaps[k], z[k]), L::mul(rightTaps[k + kVectors / 2], z[k + kVectors / 2]));
-        }
-        for (int n = kVectors / 2; n > 1; n /= 2) {
-            for (int k = 0; k < n / 2; ++k) {
-                left[k] = L::add(left[k], left[k + n / 2]);
-                right[k] = L::add(right[k], right[k + n / 2]);
+            F left[kVectors / 2], right[kVectors / 2];
+            for (int k = 0; k < kVectors / 2; ++k) {
+                left[k] = L::add(L::mul(leftTaps[k], z[k]), L::mul(leftTaps[k + kVectors / 2], z[k + kVectors / 2]));
+                right[k] =
+                    L::add(L::mul(rightTaps[k], z[k]), L::mul(rightTaps[k + kVectors / 2], z[k + kVectors / 2]));
+            }
+            for (int m = kVectors / 2; m > 1; m /= 2) {
+                for (int k = 0; k < m / 2; ++k) {
+                    left[k] = L::add(left[k], left[k + m / 2]);
+                    right[k] = L::add(right[k], right[k + m / 2]);
+                }
+            }
+            float leftSum, rightSum;
+            L::sumHalves(left[0], right[0], leftSum, rightSum);
+            run.out[0][n] = leftSum * hall::FeedbackNetwork::kTapWeight;
+            run.out[1][n] = rightSum * hall::FeedbackNetwork::kTapWeight;
+
+            butterflies<L, 1>(z);
+            butterflies<L, 2>(z);
+            butterflies<L, 4>(z);
+            butterflies<L, 8>(z);
+            const F in = L::alternate(run.in[0][n], run.in[1][n]);
+            for (int k = 0; k < kVectors; ++k) {
+                L::store(rows[n] + k * L::kLanes, L::add(L::mul(z[k], quarter), L::mul(signs[k], in)));
             }
         }
-        float leftSum, rightSum;
-        L::sumHalves(left[0], right[0], leftSum, rightSum);
-        run.out[0][s] = leftSum * hall::FeedbackNetwork::kTapWeight;
-        run.out[1][s] = rightSum * hall::FeedbackNetwork::kTapWeight;
-
-        butterflies<L, 1>(z);
-        butterflies<L, 2>(z);
-        butterflies<L, 4>(z);
-        butterflies<L, 8>(z);
-        const F in = L::alternate(run.in[0][s], run.in[1][s]);
-        for (int k = 0; k < kVectors; ++k) z[k] = L::add(L::mul(z[k], quarter), L::mul(signs[k], in));
+#pragma GCC unroll 4
         for (int section = 0; section < kSections; ++section) {
+            const int frame = n - 1 - section;
+            if (frame < 0 || frame >= run.count) continue;
             const hall::SectionRows& r = run.sections[section];
             for (int k = 0; k < kVectors; ++k) {
                 const int line = k * L::kLanes;
-                const F x = z[k];
+                const F x = L::load(rows[frame] + line);
                 const F v3 = L::sub(x, s2[section][k]);
                 const F a2 = L::load(r.a2 + line);
                 const F v1 = L::add(L::mul(L::load(r.a1 + line), s1[section][k]), L::mul(a2, v3));
-                const F v2 = L::add(L::add(s2[section][k], L::mul(a2, s1[section][k])), L::mul(L::load(r.a3 + line), v3));
+                const F v2 =
+                    L::add(L::add(s2[section][k], L::mul(a2, s1[section][k])), L::mul(L::load(r.a3 + line), v3));
                 s1[section][k] = L::sub(L::add(v1, v1), s1[section][k]);
                 s2[section][k] = L::sub(L::add(v2, v2), s2[section][k]);
-                z[k] = L::add(L::add(L::mul(L::load(r.m0 + line), x), L::mul(L::load(r.m1 + line), v1)),
-                              L::mul(L::load(r.m2 + line), v2));
+                L::store(rows[frame] + line, L::add(L::add(L::mul(L::load(r.m0 + line), x), L::mul(L::load(r.m1 + line), v1)),
+                                                    L::mul(L::load(r.m2 + line), v2)));
             }
         }
-        for (int k = 0; k < kVectors; ++k) L::store(rows[s] + k * L::kLanes, z[k]);
     }
 
     for (int line = 0; line < kLines; ++line) {

@@ -254,7 +254,7 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
     const uint32_t delay = preDelay.samplesFor(s.preDelayMs);
     if (atOnce) {
         preDelay.jumpTo(delay);
-        for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + depth.value() * modulation.at(i, frame);
+        setNextDelays(frame);
         updateFilters();
         makeUpStart = makeUpEnd;
         makeUpStep = 0;
@@ -275,16 +275,22 @@ void DuskhavenHall::tick() {
     for (LinearGlide* g : {&depth, &lossScale, &cutLow, &cutHigh, &diffusion}) g->next();
     early.advance(kGrid);
     const uint64_t end = frame + kGrid;
-    const double deviation = depth.value();
-    for (int i = 0; i < kLines; ++i) {
-        const double from = nextDelay[i];
-        nextDelay[i] = loop.value(i) + (deviation == 0 ? 0.0 : deviation * modulation.at(i, end));
-        network.moveLine(i, from, nextDelay[i], kGrid);
-    }
+    double from[kLines];
+    std::copy(std::begin(nextDelay), std::end(nextDelay), from);
+    setNextDelays(end);
+    for (int i = 0; i < kLines; ++i) network.moveLine(i, from[i], nextDelay[i], kGrid);
     makeUpStart = makeUpEnd;
     if (loopMoving || lossesMoving) updateFilters();
     makeUpStep = (makeUpEnd - makeUpStart) / kGrid;
     if (cutsMoving) updateCuts();
+}
+
+// Each line's delay at `at`: its length and the modulation at its depth.
+void DuskhavenHall::setNextDelays(uint64_t at) {
+    const double deviation = depth.value();
+    double wave[kLines] = {};
+    if (deviation != 0) modulation.at(at, wave);
+    for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + (deviation == 0 ? 0.0 : deviation * wave[i]);
 }
 
 void DuskhavenHall::updateFilters() {
@@ -342,7 +348,7 @@ void DuskhavenHall::run(const HallKernels* kernels, int count, const float* cons
             if (first == 0) {
                 sounding = true;
                 frame = 0;
-                for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + depth.value() * modulation.at(i, 0);
+                setNextDelays(0);
                 n = std::min(count - done, kGrid);
             } else {
                 n = first;

@@ -100,6 +100,7 @@ private:
     Settings currentSettings() const;
     void apply(const Settings& settings, bool atOnce);
     void tick();
+    void setNextDelays(uint64_t at);
     void updateFilters();
     void updateCuts();
     void run(const hall::HallKernels* kernels, int count, const float* const* inputs, float* const* outputs);

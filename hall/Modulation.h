@@ -13,8 +13,8 @@ namespace hall {
 class LineModulation {
 public:
     void prepare(int sampleRate);
-    // In [-1, 1].
-    double at(int line, uint64_t frame) const;
+    // Each line's value at `frame`, in [-1, 1].
+    void at(uint64_t frame, double (&values)[kLines]) const;
 
 private:
     uint32_t increments[kLines] = {};  // turns per frame, times 2^32

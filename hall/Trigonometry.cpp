@@ -1,6 +1,7 @@
 #include "hall/Trigonometry.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace hall {
@@ -45,6 +46,9 @@ SineCosine ofTurns(double turns) {
     }
 }
 
+// What sinesOfTurns takes at a time.
+constexpr int kBatch = 16;
+
 }  // namespace
 
 double sineOfTurns(double turns) { return ofTurns(turns).sine; }
@@ -55,6 +59,36 @@ double tangentOfTurns(double turns) {
     const SineCosine r = ofTurns(turns);
     if (r.cosine == 0) return std::numeric_limits<double>::infinity();
     return r.sine / r.cosine;
+}
+
+// ofTurns's steps, each over the whole batch: the floors of non-negative
+// numbers below 2^31 are their truncations.
+void sinesOfTurns(const double* turns, double* sines, int count) {
+    for (int first = 0; first < count; first += kBatch) {
+        const int n = count - first < kBatch ? count - first : kBatch;
+        const double* const in = turns + first;
+        double* const out = sines + first;
+        double x[kBatch], x2[kBatch], s[kBatch], c[kBatch], quarter[kBatch];
+        for (int i = 0; i < n; ++i) {
+            const double fraction = in[i] - static_cast<double>(static_cast<int32_t>(in[i]));
+            quarter[i] = static_cast<double>(static_cast<int32_t>(fraction * 4 + 0.5));
+            x[i] = (fraction - quarter[i] * 0.25) * kTwoPi;
+            x2[i] = x[i] * x[i];
+            s[i] = c[i] = 1.0;
+        }
+        for (int k = 0; k < 9; ++k) {
+            for (int i = 0; i < n; ++i) {
+                s[i] = 1.0 - s[i] * x2[i] * kSineFactors[k];
+                c[i] = 1.0 - c[i] * x2[i] * kCosineFactors[k];
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const int q = static_cast<int32_t>(quarter[i]) & 3;
+            const double sine = s[i] * x[i];
+            const double value = q & 1 ? c[i] : sine;
+            out[i] = q & 2 ? -value : value;
+        }
+    }
 }
 
 }  // namespace hall

@@ -26,6 +26,9 @@ public:
     void process(float* samples, int count, float gain);
 
 private:
+    // Each ring holds this much beyond its delay, so that a stretch of it
+    // can be read and written in one piece.
+    static constexpr uint32_t kPiece = 32;
     struct Stage {
         uint32_t offset, mask, delay;
     };

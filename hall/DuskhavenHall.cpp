@@ -420,15 +420,36 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
 }
 
 // out = wet × wet gain + raw × dry gain, faded against raw by the bypass;
-// bypassed, exactly raw; dry at 0, exactly the scaled wet.
+// bypassed, exactly raw; dry at 0, exactly the scaled wet. Where the three
+// hold still, the choices are made once for the whole stretch.
 void DuskhavenHall::mixOut(int count, float* outLeft, float* outRight) {
+    float* const out[2] = {outLeft, outRight};
+    if (!wetGain.moving() && !dryGain.moving() && !wetShare.moving()) {
+        const float w = wetGain.value(), d = dryGain.value(), share = wetShare.value();
+        for (int c = 0; c < 2; ++c) {
+            const float* const r = raw[c];
+            const float* const x = wet[c];
+            float* const y = out[c];
+            if (share == 0) {
+                std::copy(r, r + count, y);
+            } else if (share == 1 && d == 0) {
+                for (int i = 0; i < count; ++i) y[i] = x[i] * w;
+            } else if (share == 1) {
+                for (int i = 0; i < count; ++i) y[i] = x[i] * w + r[i] * d;
+            } else if (d == 0) {
+                for (int i = 0; i < count; ++i) y[i] = r[i] * (1 - share) + x[i] * w * share;
+            } else {
+                for (int i = 0; i < count; ++i) y[i] = r[i] * (1 - share) + (x[i] * w + r[i] * d) * share;
+            }
+        }
+        return;
+    }
     float* const w = glideValues[0];
     float* const d = glideValues[1];
     float* const share = glideValues[2];
     wetGain.fill(w, count);
     dryGain.fill(d, count);
     wetShare.fill(share, count);
-    float* const out[2] = {outLeft, outRight};
     for (int c = 0; c < 2; ++c) {
         for (int i = 0; i < count; ++i) {
             float mix = wet[c][i] * w[i];

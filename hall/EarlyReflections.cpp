@@ -88,22 +88,29 @@ void EarlyReflections::process(int count, int phase, const float* inLeft, const 
                                float* outRight) {
     const uint32_t mask = ringSize - 1;
     float* const source[2] = {rings.data(), rings.data() + ringSize};
-    for (int i = 0; i < count; ++i) {
-        source[0][(written + i) & mask] = inLeft[i];
-        source[1][(written + i) & mask] = inRight[i];
+    // Each stretch below in the pieces between the rings' ends, where the
+    // compiler runs the loops in vectors.
+    const uint32_t head = written & mask;
+    const int before = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(count), ringSize - head));
+    for (int c = 0; c < 2; ++c) {
+        const float* const in = c == 0 ? inLeft : inRight;
+        std::copy(in, in + before, source[c] + head);
+        std::copy(in + before, in + count, source[c]);
     }
     float* const out[2] = {outLeft, outRight};
     for (int side = 0; side < 2; ++side) {
-        for (int i = 0; i < count; ++i) out[side][i] = 0;
+        float* __restrict const sum = out[side];
+        for (int i = 0; i < count; ++i) sum[i] = 0;
         for (int tap = 0; tap < kTaps; ++tap) {
             const float* const ring = source[kPattern[side][tap].source];
             const float gain = kPattern[side][tap].gain;
             if (step[side][tap] == 0) {
                 // At rest, on a whole sample.
-                const uint32_t back = static_cast<uint32_t>(start[side][tap]);
-                for (int i = 0; i < count; ++i) {
-                    out[side][i] = out[side][i] + gain * ring[(written + static_cast<uint32_t>(i) - back) & mask];
-                }
+                const uint32_t from = (written - static_cast<uint32_t>(start[side][tap])) & mask;
+                const int first = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(count), ringSize - from));
+                const float* __restrict const reflected = ring + from;
+                for (int i = 0; i < first; ++i) sum[i] = sum[i] + gain * reflected[i];
+                for (int i = first; i < count; ++i) sum[i] = sum[i] + gain * ring[i - first];
                 continue;
             }
             for (int i = 0; i < count; ++i) {
@@ -113,7 +120,7 @@ void EarlyReflections::process(int count, int phase, const float* inLeft, const 
                 const uint32_t t = written + static_cast<uint32_t>(i);
                 const float nearer = ring[(t - whole) & mask];
                 const float farther = ring[(t - whole - 1) & mask];
-                out[side][i] = out[side][i] + gain * (nearer + (farther - nearer) * fraction);
+                sum[i] = sum[i] + gain * (nearer + (farther - nearer) * fraction);
             }
         }
     }

@@ -105,6 +105,25 @@ int stepsFor(double ms, int rate) {
 
 double squareRoot(double x) { return x > 0 ? exponential(naturalLog(x) / 2) : 0; }
 
+// Both channels through the same sections, in place: by the kernel where
+// there is one, else sample by sample.
+template <int S>
+void filterChannels(void (*kernel)(const CascadeRun&), int count, const SvfCoefficients (&sections)[S],
+                    SvfState (&state)[2][S], float* left, float* right) {
+    if (kernel) {
+        kernel({count, sections, {state[0], state[1]}, {left, right}});
+        return;
+    }
+    float* const samples[2] = {left, right};
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < count; ++i) {
+            float x = samples[c][i];
+            for (int k = 0; k < S; ++k) x = filterSample(sections[k], state[c][k], x);
+            samples[c][i] = x;
+        }
+    }
+}
+
 }  // namespace
 
 int DuskhavenHall::inputChannels() { return 2; }
@@ -312,8 +331,8 @@ void DuskhavenHall::updateFilters() {
 }
 
 void DuskhavenHall::updateCuts() {
-    highPass = hall::highPass(prewarped(cutLow.value(), sampleRate), kButterworthDamping).coefficients();
-    lowPass = hall::lowPass(prewarped(cutHigh.value(), sampleRate), kButterworthDamping).coefficients();
+    cuts[0] = highPass(prewarped(cutLow.value(), sampleRate), kButterworthDamping).coefficients();
+    cuts[1] = lowPass(prewarped(cutHigh.value(), sampleRate), kButterworthDamping).coefficients();
 }
 
 void DuskhavenHall::process(int count, const float* const* inputs, float* const* outputs) {
@@ -387,11 +406,12 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
     for (int i = 0; i < count; ++i) makeUp[i] = makeUpStart + makeUpStep * static_cast<float>(phase + i);
     for (int c = 0; c < 2; ++c) {
         inputDiffusion[c].process(reverbIn[c], count, inputGain);
-        for (int i = 0; i < count; ++i) {
-            const float fed = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
-            const float corrected = filterShelves(tone, toneState[c], fed);
-            reverbIn[c][i] = corrected * makeUp[i];
-        }
+        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
+    }
+    filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, reverbIn[0],
+                   reverbIn[1]);
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] * makeUp[i];
     }
     network.process(kernels, count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
 
@@ -411,11 +431,7 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
         wet[0][i] = mid + side;
         wet[1][i] = mid - side;
     }
-    for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < count; ++i) {
-            wet[c][i] = filterSample(lowPass, cutState[c][1], filterSample(highPass, cutState[c][0], wet[c][i]));
-        }
-    }
+    filterChannels(kernels ? kernels->twoSections : nullptr, count, cuts, cutState, wet[0], wet[1]);
     mixOut(count, outLeft, outRight);
 }
 

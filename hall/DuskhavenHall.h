@@ -139,7 +139,7 @@ private:
     float makeUpStart = 0, makeUpStep = 0;  // the tail's input gain over the grid interval
     float makeUpEnd = 0;                    // and at its end
     hall::ShelfFilters tone{};
-    hall::SvfCoefficients highPass{}, lowPass{};
+    hall::SvfCoefficients cuts[2] = {};  // the high-pass, then the low-pass
     hall::SvfState toneState[2][hall::kShelfSections] = {}, cutState[2][2] = {};
 
     // By the sample.

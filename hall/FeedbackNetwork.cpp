@@ -118,6 +118,9 @@ void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, co
             }
         }
         for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + (t & mask)] = z[i];
+        if ((t & mask) == 0) {
+            for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + ringSize] = z[i];
+        }
     }
     std::copy(std::begin(previous), std::end(previous), interpolated);
     for (int k = 0; k < kShelfSections; ++k) {

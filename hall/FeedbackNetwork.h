@@ -69,7 +69,8 @@ private:
     // The rings lie a cache line apart beyond their power-of-two size: at a
     // power-of-two stride the sixteen writes of a frame, and many reads,
     // would fall into one set of the first-level cache, whose ways they
-    // overflow.
+    // overflow. The first slot after a ring's end holds a copy of its first,
+    // so that the interpolator's two taps are always side by side.
     static constexpr uint32_t kRingGap = 16;
 
     std::vector<float> rings;  // line i's ring from i × stride

@@ -33,9 +33,20 @@ struct NetworkRun {
     float* out[2];
 };
 
+// Both channels through the same chain of state-variable sections (see
+// StateVariableFilter.h), in place.
+struct CascadeRun {
+    int count;
+    const SvfCoefficients* sections;
+    SvfState* state[2];  // each channel's, a state per section
+    float* samples[2];
+};
+
 // The builds of one instruction set.
 struct HallKernels {
     void (*network)(const NetworkRun& run);
+    void (*fourSections)(const CascadeRun& run);  // the tone's shelves
+    void (*twoSections)(const CascadeRun& run);   // the cuts
 };
 
 #if defined(__x86_64__)

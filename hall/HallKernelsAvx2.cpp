@@ -1,10 +1,12 @@
 // The Hall's kernels in AVX2, built with -mavx2 (and without -mfma): entered
 // only after a runtime check.
+#include "hall/CascadeKernel.h"
 #include "hall/NetworkKernel.h"
 #include "simd/LanesAvx2.h"
 
 namespace hall {
 
-const HallKernels kHallKernelsAvx2 = {runNetwork<LanesAvx2>};
+const HallKernels kHallKernelsAvx2 = {runNetwork<LanesAvx2>, runCascade<LanesAvx2, kShelfSections>,
+                                       runCascade<LanesAvx2, 2>};
 
 }  // namespace hall

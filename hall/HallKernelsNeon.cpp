@@ -1,9 +1,11 @@
 // The Hall's kernels in Advanced SIMD (NEON), part of the AArch64 baseline.
+#include "hall/CascadeKernel.h"
 #include "hall/NetworkKernel.h"
 #include "simd/LanesNeon.h"
 
 namespace hall {
 
-const HallKernels kHallKernelsNeon = {runNetwork<LanesNeon>};
+const HallKernels kHallKernelsNeon = {runNetwork<LanesNeon>, runCascade<LanesNeon, kShelfSections>,
+                                       runCascade<LanesNeon, 2>};
 
 }  // namespace hall

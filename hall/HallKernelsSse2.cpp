@@ -1,9 +1,11 @@
 // The Hall's kernels in SSE2, the x86-64 baseline.
+#include "hall/CascadeKernel.h"
 #include "hall/NetworkKernel.h"
 #include "simd/LanesSse2.h"
 
 namespace hall {
 
-const HallKernels kHallKernelsSse2 = {runNetwork<LanesSse2>};
+const HallKernels kHallKernelsSse2 = {runNetwork<LanesSse2>, runCascade<LanesSse2, kShelfSections>,
+                                       runCascade<LanesSse2, 2>};
 
 }  // namespace hall

@@ -37,124 +37,199 @@ void butterflies(F (&z)[hall::kLines / L::kLanes]) {
     }
 }
 
+// One stretch of the network, its state in members so that the compiler
+// keeps them in registers or at fixed places on the stack.
 template <class L>
-void runNetwork(const hall::NetworkRun& run) {
+class NetworkStretch {
     using F = typename L::F;
     using I = typename L::I;
-    using hall::kLines;
-    constexpr int kVectors = kLines / L::kLanes;
-    constexpr int kSections = hall::kShelfSections;
+    static constexpr int kLines = hall::kLines;
+    static constexpr int kVectors = kLines / L::kLanes;
+    static constexpr int kSections = hall::kShelfSections;
     static_assert(kVectors % 2 == 0, "the butterflies within a vector take two at a time");
 
+public:
+    explicit NetworkStretch(const hall::NetworkRun& run) : run_(run) {
+        for (int k = 0; k < kVectors; ++k) {
+            const int line = k * L::kLanes;
+            previous[k] = L::load(run.interpolated + line);
+            start[k] = L::load(run.offset + line);
+            slope[k] = L::load(run.step + line);
+            leftTaps[k] = L::load(hall::kLeftTaps + line);
+            rightTaps[k] = L::load(hall::kRightTaps + line);
+            signs[k] = L::load(hall::kInputSigns + line);
+            uint32_t firsts[L::kLanes];
+            for (int j = 0; j < L::kLanes; ++j) firsts[j] = static_cast<uint32_t>(line + j) * run.stride;
+            ringStart[k] = L::loadIndex(firsts);
+            whole[k] = L::loadIndex(run.base + line);
+            for (int section = 0; section < kSections; ++section) {
+                s1[section][k] = L::load(run.sections[section].s1 + line);
+                s2[section][k] = L::load(run.sections[section].s2 + line);
+            }
+        }
+    }
+
+    // Each frame passes through six steps, one per round: its reads, its
+    // taps and mixing, and the four sections. Round n reads frame n, mixes
+    // frame n - 1 and has section k take frame n - 2 - k, so that no step
+    // of a round waits on another of the same round: each waits only on
+    // what a step gave in the round before. Only the first and the last
+    // rounds have steps without a frame.
+    void run() {
+        const int count = run_.count;
+        int n = 0;
+        for (; n < kSteps - 1; ++n) edgeRound(n);
+        for (; n < count; ++n) {
+            read(n);
+            mix(n - 1);
+#pragma GCC unroll 4
+            for (int section = 0; section < kSections; ++section) absorb(section, n - 2 - section);
+        }
+        for (; n < count + kSteps - 1; ++n) edgeRound(n);
+        writeRings();
+        for (int k = 0; k < kVectors; ++k) {
+            const int line = k * L::kLanes;
+            L::store(run_.interpolated + line, previous[k]);
+            for (int section = 0; section < kSections; ++section) {
+                L::store(run_.sections[section].s1 + line, s1[section][k]);
+                L::store(run_.sections[section].s2 + line, s2[section][k]);
+            }
+        }
+    }
+
+private:
+    static constexpr int kSteps = 2 + kSections;
+
+    void edgeRound(int n) {
+        const auto has = [this](int frame) { return frame >= 0 && frame < run_.count; };
+        if (has(n)) read(n);
+        if (has(n - 1)) mix(n - 1);
+        for (int section = 0; section < kSections; ++section) {
+            if (has(n - 2 - section)) absorb(section, n - 2 - section);
+        }
+    }
+
+    // Frame n's all-pass reads, into rows[n].
+    __attribute__((always_inline)) void read(int n) {
+        const F half = L::broadcast(0.5f), one = L::broadcast(1.0f);
+        const I mask = L::broadcastIndex(run_.mask), oneIndex = L::broadcastIndex(1);
+        const I now = L::broadcastIndex(run_.written + static_cast<uint32_t>(n));
+        const F frames = L::broadcast(static_cast<float>(run_.phase + n));
+        for (int k = 0; k < kVectors; ++k) {
+            const F at = L::add(start[k], L::mul(slope[k], frames));
+            I below;
+            F belowFloat;
+            L::floorOf(L::sub(at, half), below, belowFloat);
+            const F h = L::mul(L::sub(L::sub(at, belowFloat), one), half);
+            const F h2 = L::mul(h, h);
+            const F a = L::sub(L::sub(h2, h), L::mul(h2, h));
+            // back - 1 and back: a pair, also across the ring's end (see FeedbackNetwork.h).
+            const I back = L::subIndex(L::subIndex(now, whole[k]), below);
+            F older, newer;
+            L::gatherPairs(run_.rings, L::addIndex(ringStart[k], L::andIndex(L::subIndex(back, oneIndex), mask)),
+                           older, newer);
+            previous[k] = L::add(older, L::mul(a, L::sub(newer, previous[k])));
+            L::store(rows[n] + k * L::kLanes, previous[k]);
+        }
+    }
+
+    // Frame n's taps, mixing and input, in place.
+    __attribute__((always_inline)) void mix(int n) {
+        F z[kVectors];
+        for (int k = 0; k < kVectors; ++k) z[k] = L::load(rows[n] + k * L::kLanes);
+        F left[kVectors / 2], right[kVectors / 2];
+        for (int k = 0; k < kVectors / 2; ++k) {
+            left[k] = L::add(L::mul(leftTaps[k], z[k]), L::mul(leftTaps[k + kVectors / 2], z[k + kVectors / 2]));
+            right[k] = L::add(L::mul(rightTaps[k], z[k]), L::mul(rightTaps[k + kVectors / 2], z[k + kVectors / 2]));
+        }
+        for (int m = kVectors / 2; m > 1; m /= 2) {
+            for (int k = 0; k < m / 2; ++k) {
+                left[k] = L::add(left[k], left[k + m / 2]);
+                right[k] = L::add(right[k], right[k + m / 2]);
+            }
+        }
+        float leftSum, rightSum;
+        L::sumHalves(left[0], right[0], leftSum, rightSum);
+        run_.out[0][n] = leftSum * hall::FeedbackNetwork::kTapWeight;
+        run_.out[1][n] = rightSum * hall::FeedbackNetwork::kTapWeight;
+
+        butterflies<L, 1>(z);
+        butterflies<L, 2>(z);
+        butterflies<L, 4>(z);
+        butterflies<L, 8>(z);
+        const F quarter = L::broadcast(0.25f);
+        const F in = L::alternate(run_.in[0][n], run_.in[1][n]);
+        for (int k = 0; k < kVectors; ++k) {
+            L::store(rows[n] + k * L::kLanes, L::add(L::mul(z[k], quarter), L::mul(signs[k], in)));
+        }
+    }
+
+    // Absorbing section `section` on frame `frame`'s row, in place.
+    __attribute__((always_inline)) void absorb(int section, int frame) {
+        const hall::SectionRows& r = run_.sections[section];
+        for (int k = 0; k < kVectors; ++k) {
+            const int line = k * L::kLanes;
+            const F x = L::load(rows[frame] + line);
+            const F v3 = L::sub(x, s2[section][k]);
+            const F a2 = L::load(r.a2 + line);
+            const F v1 = L::add(L::mul(L::load(r.a1 + line), s1[section][k]), L::mul(a2, v3));
+            const F v2 = L::add(L::add(s2[section][k], L::mul(a2, s1[section][k])), L::mul(L::load(r.a3 + line), v3));
+            s1[section][k] = L::sub(L::add(v1, v1), s1[section][k]);
+            s2[section][k] = L::sub(L::add(v2, v2), s2[section][k]);
+            const F mixed = L::add(L::add(L::mul(L::load(r.m0 + line), x), L::mul(L::load(r.m1 + line), v1)),
+                                   L::mul(L::load(r.m2 + line), v2));
+            L::store(rows[frame] + line, mixed);
+        }
+    }
+
+    // Each line's frames from the rows, a square of lanes at a time, the
+    // ring's end and the last frames one by one.
+    void writeRings() {
+        constexpr int kSquare = L::kLanes;
+        const hall::NetworkRun& run = run_;
+        int squared = 0;
+        for (; squared + kSquare <= run.count; squared += kSquare) {
+            const uint32_t at = (run.written + static_cast<uint32_t>(squared)) & run.mask;
+            const bool straight = at + kSquare <= run.mask + 1;
+            for (int k = 0; k < kVectors; ++k) {
+                F square[kSquare];
+                for (int j = 0; j < kSquare; ++j) square[j] = L::load(rows[squared + j] + k * L::kLanes);
+                L::transpose(square);
+                for (int j = 0; j < kSquare; ++j) {
+                    float* const ring = run.rings + static_cast<size_t>(k * L::kLanes + j) * run.stride;
+                    if (straight) {
+                        L::store(ring + at, square[j]);
+                    } else {
+                        alignas(64) float frames[kSquare];
+                        L::store(frames, square[j]);
+                        for (int f = 0; f < kSquare; ++f) ring[(at + static_cast<uint32_t>(f)) & run.mask] = frames[f];
+                    }
+                }
+            }
+        }
+        for (int line = 0; line < kLines; ++line) {
+            float* const ring = run.rings + static_cast<size_t>(line) * run.stride;
+            for (int s = squared; s < run.count; ++s) {
+                ring[(run.written + static_cast<uint32_t>(s)) & run.mask] = rows[s][line];
+            }
+        }
+        const uint32_t toStart = (0u - run.written) & run.mask;
+        if (toStart < static_cast<uint32_t>(run.count)) {
+            for (int line = 0; line < kLines; ++line) run.rings[line * run.stride + run.mask + 1] = rows[toStart][line];
+        }
+    }
+
+    const hall::NetworkRun run_;
     F previous[kVectors], start[kVectors], slope[kVectors];
     F leftTaps[kVectors], rightTaps[kVectors], signs[kVectors];
     I whole[kVectors], ringStart[kVectors];
     F s1[kSections][kVectors], s2[kSections][kVectors];
-    for (int k = 0; k < kVectors; ++k) {
-        const int line = k * L::kLanes;
-        previous[k] = L::load(run.interpolated + line);
-        start[k] = L::load(run.offset + line);
-        slope[k] = L::load(run.step + line);
-        leftTaps[k] = L::load(hall::kLeftTaps + line);
-        rightTaps[k] = L::load(hall::kRightTaps + line);
-        signs[k] = L::load(hall::kInputSigns + line);
-        uint32_t firsts[L::kLanes];
-        for (int j = 0; j < L::kLanes; ++j) firsts[j] = static_cast<uint32_t>(line + j) * run.stride;
-        ringStart[k] = L::loadIndex(firsts);
-        whole[k] = L::loadIndex(run.base + line);
-        for (int section = 0; section < kSections; ++section) {
-            s1[section][k] = L::load(run.sections[section].s1 + line);
-            s2[section][k] = L::load(run.sections[section].s2 + line);
-        }
-    }
-    const F half = L::broadcast(0.5f), one = L::broadcast(1.0f), quarter = L::broadcast(0.25f);
-    const I mask = L::broadcastIndex(run.mask), oneIndex = L::broadcastIndex(1);
     alignas(64) float rows[hall::FeedbackNetwork::kMaxChunk][kLines];
+};
 
-    // Frame n's reads, taps, mixing and input, then section k of frame
-    // n - 1 - k: the sections of four frames at once, each waiting only on
-    // what the one before it gave in the previous round.
-    for (int n = 0; n < run.count + kSections; ++n) {
-        if (n < run.count) {
-            const uint32_t t = run.written + static_cast<uint32_t>(n);
-            const I now = L::broadcastIndex(t);
-            const F frames = L::broadcast(static_cast<float>(run.phase + n));
-            F z[kVectors];
-            for (int k = 0; k < kVectors; ++k) {
-                const F at = L::add(start[k], L::mul(slope[k], frames));
-                const F centred = L::sub(at, half);
-                I below = L::truncate(centred);
-                below = L::addIndex(below, L::greater(L::toFloat(below), centred));
-                const F h = L::mul(L::sub(L::sub(at, L::toFloat(below)), one), half);
-                const F h2 = L::mul(h, h);
-                const F a = L::sub(L::sub(h2, h), L::mul(h2, h));
-                const I back = L::subIndex(L::subIndex(now, whole[k]), below);
-                const F older =
-                    L::gather(run.rings, L::addIndex(ringStart[k], L::andIndex(L::subIndex(back, oneIndex), mask)));
-                const F newer = L::gather(run.rings, L::addIndex(ringStart[k], L::andIndex(back, mask)));
-                z[k] = L::add(older, L::mul(a, L::sub(newer, previous[k])));
-                previous[k] = z[k];
-            }
-
-            F left[kVectors / 2], right[kVectors / 2];
-            for (int k = 0; k < kVectors / 2; ++k) {
-                left[k] = L::add(L::mul(leftTaps[k], z[k]), L::mul(leftTaps[k + kVectors / 2], z[k + kVectors / 2]));
-                right[k] =
-                    L::add(L::mul(rightTaps[k], z[k]), L::mul(rightTaps[k + kVectors / 2], z[k + kVectors / 2]));
-            }
-            for (int m = kVectors / 2; m > 1; m /= 2) {
-                for (int k = 0; k < m / 2; ++k) {
-                    left[k] = L::add(left[k], left[k + m / 2]);
-                    right[k] = L::add(right[k], right[k + m / 2]);
-                }
-            }
-            float leftSum, rightSum;
-            L::sumHalves(left[0], right[0], leftSum, rightSum);
-            run.out[0][n] = leftSum * hall::FeedbackNetwork::kTapWeight;
-            run.out[1][n] = rightSum * hall::FeedbackNetwork::kTapWeight;
-
-            butterflies<L, 1>(z);
-            butterflies<L, 2>(z);
-            butterflies<L, 4>(z);
-            butterflies<L, 8>(z);
-            const F in = L::alternate(run.in[0][n], run.in[1][n]);
-            for (int k = 0; k < kVectors; ++k) {
-                L::store(rows[n] + k * L::kLanes, L::add(L::mul(z[k], quarter), L::mul(signs[k], in)));
-            }
-        }
-#pragma GCC unroll 4
-        for (int section = 0; section < kSections; ++section) {
-            const int frame = n - 1 - section;
-            if (frame < 0 || frame >= run.count) continue;
-            const hall::SectionRows& r = run.sections[section];
-            for (int k = 0; k < kVectors; ++k) {
-                const int line = k * L::kLanes;
-                const F x = L::load(rows[frame] + line);
-                const F v3 = L::sub(x, s2[section][k]);
-                const F a2 = L::load(r.a2 + line);
-                const F v1 = L::add(L::mul(L::load(r.a1 + line), s1[section][k]), L::mul(a2, v3));
-                const F v2 =
-                    L::add(L::add(s2[section][k], L::mul(a2, s1[section][k])), L::mul(L::load(r.a3 + line), v3));
-                s1[section][k] = L::sub(L::add(v1, v1), s1[section][k]);
-                s2[section][k] = L::sub(L::add(v2, v2), s2[section][k]);
-                L::store(rows[frame] + line, L::add(L::add(L::mul(L::load(r.m0 + line), x), L::mul(L::load(r.m1 + line), v1)),
-                                                    L::mul(L::load(r.m2 + line), v2)));
-            }
-        }
-    }
-
-    for (int line = 0; line < kLines; ++line) {
-        float* const ring = run.rings + static_cast<size_t>(line) * run.stride;
-        for (int s = 0; s < run.count; ++s) ring[(run.written + static_cast<uint32_t>(s)) & run.mask] = rows[s][line];
-    }
-    for (int k = 0; k < kVectors; ++k) {
-        const int line = k * L::kLanes;
-        L::store(run.interpolated + line, previous[k]);
-        for (int section = 0; section < kSections; ++section) {
-            L::store(run.sections[section].s1 + line, s1[section][k]);
-            L::store(run.sections[section].s2 + line, s2[section][k]);
-        }
-    }
+template <class L>
+void runNetwork(const hall::NetworkRun& run) {
+    NetworkStretch<L>(run).run();
 }
 
 }  // namespace

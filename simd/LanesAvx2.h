@@ -49,6 +49,23 @@ struct LanesAvx2 {
     static I greater(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GT_OQ)); }
     // base[index] for each lane.
     static F gather(const float* base, I index) { return _mm256_i32gather_ps(base, index, 4); }
+    // base[index] and base[index + 1] for each lane.
+    static void gatherPairs(const float* base, I index, F& first, F& second) {
+        const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+        const double* const pairs = reinterpret_cast<const double*>(base);
+        // Lanes 0, 1, 4, 5 and lanes 2, 3, 6, 7, so that each half deinterleaves in place.
+        const __m256d zero = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        const F outer = _mm256_castpd_ps(_mm256_mask_i32gather_pd(zero, pairs, _mm_unpacklo_epi64(low, high), all, 4));
+        const F inner = _mm256_castpd_ps(_mm256_mask_i32gather_pd(zero, pairs, _mm_unpackhi_epi64(low, high), all, 4));
+        first = _mm256_shuffle_ps(outer, inner, _MM_SHUFFLE(2, 0, 2, 0));
+        second = _mm256_shuffle_ps(outer, inner, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+    // The largest whole number not above each lane, as a number and as a
+    // float, for lanes within the 32-bit range.
+    static void floorOf(F v, I& whole, F& wholeFloat) {
+        wholeFloat = _mm256_floor_ps(v);
+        whole = _mm256_cvttps_epi32(wholeFloat);
+    }
     // even, odd, even, odd, ...
     static F alternate(float even, float odd) {
         return _mm256_unpacklo_ps(_mm256_set1_ps(even), _mm256_set1_ps(odd));
@@ -82,6 +99,40 @@ struct LanesAvx2 {
             w = _mm256_permute2f128_ps(s, d, 0x31);
         }
     }
+    // Lanes of a where mask is all ones, of b where it is 0.
+    static F select(I mask, F a, F b) { return _mm256_blendv_ps(b, a, _mm256_castsi256_ps(mask)); }
+    // In each group of four lanes (here each half), every lane takes the one
+    // below it, and the first takes inputs[group].
+    static F shiftIntoGroups(F v, const float* inputs) {
+        const F shifted = _mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(v), 4));
+        return _mm256_blend_ps(shifted, _mm256_set_m128(_mm_set_ss(inputs[1]), _mm_set_ss(inputs[0])), 0x11);
+    }
+    template <int lane>
+    static float laneOf(F v) {
+        const __m128 half = lane < 4 ? _mm256_castps256_ps128(v) : _mm256_extractf128_ps(v, 1);
+        return _mm_cvtss_f32(_mm_shuffle_ps(half, half, _MM_SHUFFLE(lane & 3, lane & 3, lane & 3, lane & 3)));
+    }
+
+    // Row i's lane j becomes row j's lane i.
+    static void transpose(F (&rows)[kLanes]) {
+        F low[4], high[4];
+        for (int i = 0; i < 4; ++i) {
+            low[i] = _mm256_unpacklo_ps(rows[2 * i], rows[2 * i + 1]);
+            high[i] = _mm256_unpackhi_ps(rows[2 * i], rows[2 * i + 1]);
+        }
+        F quads[8];
+        for (int i = 0; i < 2; ++i) {
+            quads[4 * i] = _mm256_shuffle_ps(low[2 * i], low[2 * i + 1], _MM_SHUFFLE(1, 0, 1, 0));
+            quads[4 * i + 1] = _mm256_shuffle_ps(low[2 * i], low[2 * i + 1], _MM_SHUFFLE(3, 2, 3, 2));
+            quads[4 * i + 2] = _mm256_shuffle_ps(high[2 * i], high[2 * i + 1], _MM_SHUFFLE(1, 0, 1, 0));
+            quads[4 * i + 3] = _mm256_shuffle_ps(high[2 * i], high[2 * i + 1], _MM_SHUFFLE(3, 2, 3, 2));
+        }
+        for (int i = 0; i < 4; ++i) {
+            rows[i] = _mm256_permute2f128_ps(quads[i], quads[4 + i], 0x20);
+            rows[4 + i] = _mm256_permute2f128_ps(quads[i], quads[4 + i], 0x31);
+        }
+    }
+
     // Each vector's lanes summed in a tree over halves (lane j plus lane
     // j + 4, then j + 2, then lane 0 plus lane 1): the sums of a and of b.
     static void sumHalves(F a, F b, float& sumA, float& sumB) {

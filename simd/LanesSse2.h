@@ -49,6 +49,23 @@ struct LanesSse2 {
         _mm_store_si128(reinterpret_cast<I*>(at), index);
         return _mm_setr_ps(base[at[0]], base[at[1]], base[at[2]], base[at[3]]);
     }
+    // base[index] and base[index + 1] for each lane.
+    static void gatherPairs(const float* base, I index, F& first, F& second) {
+        alignas(16) uint32_t at[kLanes];
+        _mm_store_si128(reinterpret_cast<I*>(at), index);
+        const auto pair = [base](uint32_t i) { return reinterpret_cast<const __m64*>(base + i); };
+        const F low = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(at[0])), pair(at[1]));
+        const F high = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(at[2])), pair(at[3]));
+        first = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        second = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+    // The largest whole number not above each lane, as a number and as a
+    // float, for lanes within the 32-bit range.
+    static void floorOf(F v, I& whole, F& wholeFloat) {
+        const I truncated = _mm_cvttps_epi32(v);
+        whole = _mm_add_epi32(truncated, greater(_mm_cvtepi32_ps(truncated), v));
+        wholeFloat = _mm_cvtepi32_ps(whole);
+    }
     // even, odd, even, odd.
     static F alternate(float even, float odd) { return _mm_unpacklo_ps(_mm_set1_ps(even), _mm_set1_ps(odd)); }
 
@@ -70,6 +87,24 @@ struct LanesSse2 {
             w = _mm_movehl_ps(d, s);
         }
     }
+    // Lanes of a where mask is all ones, of b where it is 0.
+    static F select(I mask, F a, F b) {
+        const F m = _mm_castsi128_ps(mask);
+        return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b));
+    }
+    // In each group of four lanes (here the vector), every lane takes the
+    // one below it, and the first takes inputs[group].
+    static F shiftIntoGroups(F v, const float* inputs) {
+        return _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)), _mm_set_ss(inputs[0]));
+    }
+    template <int lane>
+    static float laneOf(F v) {
+        return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(lane, lane, lane, lane)));
+    }
+
+    // Row i's lane j becomes row j's lane i.
+    static void transpose(F (&rows)[kLanes]) { _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]); }
+
     // Each vector's lanes summed in a tree over halves (lane j plus lane
     // j + 2, then lane 0 plus lane 1): the sums of a and of b.
     static void sumHalves(F a, F b, float& sumA, float& sumB) {

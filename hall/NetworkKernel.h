@@ -69,23 +69,26 @@ public:
         }
     }
 
-    // Each frame passes through six steps, one per round: its reads, its
-    // taps and mixing, and the four sections. Round n reads frame n, mixes
-    // frame n - 1 and has section k take frame n - 2 - k, so that no step
-    // of a round waits on another of the same round: each waits only on
-    // what a step gave in the round before. Only the first and the last
-    // rounds have steps without a frame.
+    // Each frame passes through six steps, two frames at a time: its reads,
+    // its taps and mixing, and the four sections. Round r reads frames 2r
+    // and 2r + 1, mixes the two before them, and has section k take the
+    // two before the pair that section k - 1 takes, so that no step of a
+    // round waits on another of the same round, and each section's
+    // coefficients serve two frames. Only the first and the last rounds
+    // have steps without frames.
     void run() {
         const int count = run_.count;
-        int n = 0;
-        for (; n < kSteps - 1; ++n) edgeRound(n);
-        for (; n < count; ++n) {
-            read(n);
-            mix(n - 1);
+        int r = 0;
+        for (; r < kSteps - 1; ++r) edgeRound(r);
+        for (; 2 * r + 1 < count; ++r) {
+            read(2 * r);
+            read(2 * r + 1);
+            mix(2 * r - 2);
+            mix(2 * r - 1);
 #pragma GCC unroll 4
-            for (int section = 0; section < kSections; ++section) absorb(section, n - 2 - section);
+            for (int section = 0; section < kSections; ++section) absorbTwo(section, 2 * r - 4 - 2 * section);
         }
-        for (; n < count + kSteps - 1; ++n) edgeRound(n);
+        for (; 2 * (r - kSteps + 1) < count; ++r) edgeRound(r);
         writeRings();
         for (int k = 0; k < kVectors; ++k) {
             const int line = k * L::kLanes;
@@ -100,12 +103,18 @@ public:
 private:
     static constexpr int kSteps = 2 + kSections;
 
-    void edgeRound(int n) {
+    void edgeRound(int r) {
         const auto has = [this](int frame) { return frame >= 0 && frame < run_.count; };
-        if (has(n)) read(n);
-        if (has(n - 1)) mix(n - 1);
+        for (int frame : {2 * r, 2 * r + 1}) {
+            if (has(frame)) read(frame);
+        }
+        for (int frame : {2 * r - 2, 2 * r - 1}) {
+            if (has(frame)) mix(frame);
+        }
         for (int section = 0; section < kSections; ++section) {
-            if (has(n - 2 - section)) absorb(section, n - 2 - section);
+            for (int frame : {2 * r - 4 - 2 * section, 2 * r - 3 - 2 * section}) {
+                if (has(frame)) absorb(section, frame);
+            }
         }
     }
 
@@ -164,21 +173,28 @@ private:
         }
     }
 
-    // Absorbing section `section` on frame `frame`'s row, in place.
-    __attribute__((always_inline)) void absorb(int section, int frame) {
+    // Absorbing section `section` on frame `frame`'s row, in place, and with
+    // the same coefficients on the next frame's.
+    __attribute__((always_inline)) void absorbTwo(int section, int frame) { absorb(section, frame, 2); }
+
+    __attribute__((always_inline)) void absorb(int section, int frame, int frames = 1) {
         const hall::SectionRows& r = run_.sections[section];
         for (int k = 0; k < kVectors; ++k) {
             const int line = k * L::kLanes;
-            const F x = L::load(rows[frame] + line);
-            const F v3 = L::sub(x, s2[section][k]);
-            const F a2 = L::load(r.a2 + line);
-            const F v1 = L::add(L::mul(L::load(r.a1 + line), s1[section][k]), L::mul(a2, v3));
-            const F v2 = L::add(L::add(s2[section][k], L::mul(a2, s1[section][k])), L::mul(L::load(r.a3 + line), v3));
-            s1[section][k] = L::sub(L::add(v1, v1), s1[section][k]);
-            s2[section][k] = L::sub(L::add(v2, v2), s2[section][k]);
-            const F mixed = L::add(L::add(L::mul(L::load(r.m0 + line), x), L::mul(L::load(r.m1 + line), v1)),
-                                   L::mul(L::load(r.m2 + line), v2));
-            L::store(rows[frame] + line, mixed);
+            const F a1 = L::load(r.a1 + line), a2 = L::load(r.a2 + line), a3 = L::load(r.a3 + line);
+            const F m0 = L::load(r.m0 + line), m1 = L::load(r.m1 + line), m2 = L::load(r.m2 + line);
+            F state1 = s1[section][k], state2 = s2[section][k];
+            for (int f = frame; f < frame + frames; ++f) {
+                const F x = L::load(rows[f] + line);
+                const F v3 = L::sub(x, state2);
+                const F v1 = L::add(L::mul(a1, state1), L::mul(a2, v3));
+                const F v2 = L::add(L::add(state2, L::mul(a2, state1)), L::mul(a3, v3));
+                state1 = L::sub(L::add(v1, v1), state1);
+                state2 = L::sub(L::add(v2, v2), state2);
+                L::store(rows[f] + line, L::add(L::add(L::mul(m0, x), L::mul(m1, v1)), L::mul(m2, v2)));
+            }
+            s1[section][k] = state1;
+            s2[section][k] = state2;
         }
     }
 

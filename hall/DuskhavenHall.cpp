@@ -399,7 +399,7 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
         for (int i = 0; i < count; ++i) reverbIn[c][i] = admitted(raw[c][i]) * open[i];
     }
     preDelay.process(count, reverbIn[0], reverbIn[1]);
-    early.process(count, phase, reverbIn[0], reverbIn[1], reflections[0], reflections[1]);
+    early.process(kernels, count, phase, reverbIn[0], reverbIn[1], reflections[0], reflections[1]);
 
     const float inputGain = kInputDiffusionGain * diffusion.value();
     float* const makeUp = glideValues[0];

@@ -42,11 +42,22 @@ struct CascadeRun {
     float* samples[2];
 };
 
+// out[i] = the sum over the taps, in their order from 0, of
+// gains[tap] × sources[tap][i], from 0.
+struct TapRun {
+    int count;
+    int taps;
+    const float* const* sources;
+    const float* gains;
+    float* out;
+};
+
 // The builds of one instruction set.
 struct HallKernels {
     void (*network)(const NetworkRun& run);
     void (*fourSections)(const CascadeRun& run);  // the tone's shelves
     void (*twoSections)(const CascadeRun& run);   // the cuts
+    void (*tapSums)(const TapRun& run);           // the early reflections
 };
 
 #if defined(__x86_64__)

@@ -2,11 +2,12 @@
 // only after a runtime check.
 #include "hall/CascadeKernel.h"
 #include "hall/NetworkKernel.h"
+#include "hall/TapKernel.h"
 #include "simd/LanesAvx2.h"
 
 namespace hall {
 
 const HallKernels kHallKernelsAvx2 = {runNetwork<LanesAvx2>, runCascade<LanesAvx2, kShelfSections>,
-                                       runCascade<LanesAvx2, 2>};
+                                       runCascade<LanesAvx2, 2>, runTapSums<LanesAvx2>};
 
 }  // namespace hall

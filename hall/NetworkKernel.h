@@ -11,6 +11,7 @@
 // instructions can stand in for the baseline one at link time.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "hall/FeedbackNetwork.h"
 #include "hall/HallKernels.h"
@@ -78,17 +79,17 @@ public:
     // have steps without frames.
     void run() {
         const int count = run_.count;
-        int r = 0;
-        for (; r < kSteps - 1; ++r) edgeRound(r);
-        for (; 2 * r + 1 < count; ++r) {
-            read(2 * r);
-            read(2 * r + 1);
-            mix(2 * r - 2);
-            mix(2 * r - 1);
-#pragma GCC unroll 4
-            for (int section = 0; section < kSections; ++section) absorbTwo(section, 2 * r - 4 - 2 * section);
+        if (count % 2 == 0 && count >= 2 * (kSteps - 1)) {
+            // Whole pairs: the first and last rounds' steps known here.
+            filling(std::make_integer_sequence<int, kSteps - 1>());
+            for (int r = kSteps - 1; 2 * r < count; ++r) fullRound(r);
+            draining(count, std::make_integer_sequence<int, kSteps - 1>());
+        } else {
+            int r = 0;
+            for (; r < kSteps - 1; ++r) edgeRound(r);
+            for (; 2 * r + 1 < count; ++r) fullRound(r);
+            for (; 2 * (r - kSteps + 1) < count; ++r) edgeRound(r);
         }
-        for (; 2 * (r - kSteps + 1) < count; ++r) edgeRound(r);
         writeRings();
         for (int k = 0; k < kVectors; ++k) {
             const int line = k * L::kLanes;
@@ -102,6 +103,56 @@ public:
 
 private:
     static constexpr int kSteps = 2 + kSections;
+
+    __attribute__((always_inline)) void fullRound(int r) {
+        read(2 * r);
+        read(2 * r + 1);
+        mix(2 * r - 2);
+        mix(2 * r - 1);
+#pragma GCC unroll 4
+        for (int section = 0; section < kSections; ++section) absorbTwo(section, 2 * r - 4 - 2 * section);
+    }
+
+    // Round r of the first ones: the steps that have frames yet.
+    template <int r>
+    __attribute__((always_inline)) void fillingRound() {
+        read(2 * r);
+        read(2 * r + 1);
+        if constexpr (r >= 1) {
+            mix(2 * r - 2);
+            mix(2 * r - 1);
+        }
+        sectionsFrom<0, r - 2>(2 * r - 4);
+    }
+    template <int... r>
+    void filling(std::integer_sequence<int, r...>) {
+        (fillingRound<r>(), ...);
+    }
+
+    // Round count / 2 + j, after the last read: the steps that still have
+    // frames.
+    template <int j>
+    __attribute__((always_inline)) void drainingRound(int count) {
+        if constexpr (j == 0) {
+            mix(count - 2);
+            mix(count - 1);
+        }
+        sectionsFrom<(j > 1 ? j - 1 : 0), kSections - 1>(count + 2 * j - 4);
+    }
+    template <int... j>
+    void draining(int count, std::integer_sequence<int, j...>) {
+        (drainingRound<j>(count), ...);
+    }
+
+    // Sections first to last, section k on the pair that starts at
+    // `frame` - 2k.
+    template <int first, int last>
+    __attribute__((always_inline)) void sectionsFrom(int frame) {
+        if constexpr (first <= last && first < kSections) {
+            absorbTwo(first, frame - 2 * first);
+            sectionsFrom<first + 1, last>(frame);
+        }
+    }
 
     void edgeRound(int r) {
         const auto has = [this](int frame) { return frame >= 0 && frame < run_.count; };

@@ -82,7 +82,9 @@ public:
         if (count % 2 == 0 && count >= 2 * (kSteps - 1)) {
             // Whole pairs: the first and last rounds' steps known here.
             filling(std::make_integer_sequence<int, kSteps - 1>());
-            for (int r = kSteps - 1; 2 * r < count; ++r) fullRound(r);
+            for (int r = kSteps - 1; 2 * r < count; ++r) {
+                fullRound(r);
+            }
             draining(count, std::make_integer_sequence<int, kSteps - 1>());
         } else {
             int r = 0;

@@ -79,6 +79,7 @@ public:
     // have steps without frames.
     void run() {
         const int count = run_.count;
+        for (int n = 0; n < count; ++n) place(n);
         if (count % 2 == 0 && count >= 2 * (kSteps - 1)) {
             // Whole pairs: the first and last rounds' steps known here.
             filling(std::make_integer_sequence<int, kSteps - 1>());
@@ -108,11 +109,13 @@ private:
 
     __attribute__((always_inline)) void fullRound(int r) {
         read(2 * r);
+        absorbTwo(0, 2 * r - 4);
         read(2 * r + 1);
+        absorbTwo(1, 2 * r - 6);
         mix(2 * r - 2);
+        absorbTwo(2, 2 * r - 8);
         mix(2 * r - 1);
-#pragma GCC unroll 4
-        for (int section = 0; section < kSections; ++section) absorbTwo(section, 2 * r - 4 - 2 * section);
+        absorbTwo(3, 2 * r - 10);
     }
 
     // Round r of the first ones: the steps that have frames yet.
@@ -172,7 +175,9 @@ private:
     }
 
     // Frame n's all-pass reads, into rows[n].
-    __attribute__((always_inline)) void read(int n) {
+    // Frame n's all-pass coefficients and where its taps lie, into
+    // weights[n] and taps[n].
+    __attribute__((always_inline)) void place(int n) {
         const F half = L::broadcast(0.5f), one = L::broadcast(1.0f);
         const I mask = L::broadcastIndex(run_.mask), oneIndex = L::broadcastIndex(1);
         const I now = L::broadcastIndex(run_.written + static_cast<uint32_t>(n));
@@ -184,12 +189,19 @@ private:
             L::floorOf(L::sub(at, half), below, belowFloat);
             const F h = L::mul(L::sub(L::sub(at, belowFloat), one), half);
             const F h2 = L::mul(h, h);
-            const F a = L::sub(L::sub(h2, h), L::mul(h2, h));
+            L::store(weights[n] + k * L::kLanes, L::sub(L::sub(h2, h), L::mul(h2, h)));
             // back - 1 and back: a pair, also across the ring's end (see FeedbackNetwork.h).
             const I back = L::subIndex(L::subIndex(now, whole[k]), below);
+            L::storeIndex(taps[n] + k * L::kLanes, L::addIndex(ringStart[k], L::andIndex(L::subIndex(back, oneIndex), mask)));
+        }
+    }
+
+    // Frame n's all-pass reads, into rows[n].
+    __attribute__((always_inline)) void read(int n) {
+        for (int k = 0; k < kVectors; ++k) {
             F older, newer;
-            L::gatherPairs(run_.rings, L::addIndex(ringStart[k], L::andIndex(L::subIndex(back, oneIndex), mask)),
-                           older, newer);
+            L::gatherPairs(run_.rings, L::loadIndex(taps[n] + k * L::kLanes), older, newer);
+            const F a = L::load(weights[n] + k * L::kLanes);
             previous[k] = L::add(older, L::mul(a, L::sub(newer, previous[k])));
             L::store(rows[n] + k * L::kLanes, previous[k]);
         }
@@ -232,22 +244,29 @@ private:
 
     __attribute__((always_inline)) void absorb(int section, int frame, int frames = 1) {
         const hall::SectionRows& r = run_.sections[section];
+        F state1[kVectors], state2[kVectors];
         for (int k = 0; k < kVectors; ++k) {
-            const int line = k * L::kLanes;
-            const F a1 = L::load(r.a1 + line), a2 = L::load(r.a2 + line), a3 = L::load(r.a3 + line);
-            const F m0 = L::load(r.m0 + line), m1 = L::load(r.m1 + line), m2 = L::load(r.m2 + line);
-            F state1 = s1[section][k], state2 = s2[section][k];
-            for (int f = frame; f < frame + frames; ++f) {
+            state1[k] = s1[section][k];
+            state2[k] = s2[section][k];
+        }
+        for (int f = frame; f < frame + frames; ++f) {
+            for (int k = 0; k < kVectors; ++k) {
+                const int line = k * L::kLanes;
+                const F a2 = L::load(r.a2 + line);
                 const F x = L::load(rows[f] + line);
-                const F v3 = L::sub(x, state2);
-                const F v1 = L::add(L::mul(a1, state1), L::mul(a2, v3));
-                const F v2 = L::add(L::add(state2, L::mul(a2, state1)), L::mul(a3, v3));
-                state1 = L::sub(L::add(v1, v1), state1);
-                state2 = L::sub(L::add(v2, v2), state2);
-                L::store(rows[f] + line, L::add(L::add(L::mul(m0, x), L::mul(m1, v1)), L::mul(m2, v2)));
+                const F v3 = L::sub(x, state2[k]);
+                const F v1 = L::add(L::mul(L::load(r.a1 + line), state1[k]), L::mul(a2, v3));
+                const F v2 = L::add(L::add(state2[k], L::mul(a2, state1[k])), L::mul(L::load(r.a3 + line), v3));
+                state1[k] = L::sub(L::add(v1, v1), state1[k]);
+                state2[k] = L::sub(L::add(v2, v2), state2[k]);
+                const F mixed = L::add(L::add(L::mul(L::load(r.m0 + line), x), L::mul(L::load(r.m1 + line), v1)),
+                                       L::mul(L::load(r.m2 + line), v2));
+                L::store(rows[f] + line, mixed);
             }
-            s1[section][k] = state1;
-            s2[section][k] = state2;
+        }
+        for (int k = 0; k < kVectors; ++k) {
+            s1[section][k] = state1[k];
+            s2[section][k] = state2[k];
         }
     }
 
@@ -294,6 +313,8 @@ private:
     I whole[kVectors], ringStart[kVectors];
     F s1[kSections][kVectors], s2[kSections][kVectors];
     alignas(64) float rows[hall::FeedbackNetwork::kMaxChunk][kLines];
+    alignas(64) float weights[hall::FeedbackNetwork::kMaxChunk][kLines];
+    alignas(64) uint32_t taps[hall::FeedbackNetwork::kMaxChunk][kLines];
 };
 
 template <class L>

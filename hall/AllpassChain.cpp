@@ -4,6 +4,33 @@
 #include <cmath>
 
 namespace hall {
+namespace {
+
+// Each stage in the run's pieces, which the compiler runs in vectors.
+void runAllpass(const AllpassRun& run) {
+    const float gain = run.gain;
+    for (int s = 0; s < run.stages; ++s) {
+        float* const ring = run.rings[s];
+        const uint32_t mask = run.masks[s], delay = run.delays[s];
+        for (int done = 0; done < run.count;) {
+            const uint32_t t = run.position + static_cast<uint32_t>(done);
+            const uint32_t write = t & mask, read = (t - delay) & mask;
+            const int n = run.piece(s, done);
+            float* __restrict const x = run.samples + done;
+            const float* __restrict const delayed = ring + read;
+            float* __restrict const stored = ring + write;
+            for (int i = 0; i < n; ++i) {
+                const float h = x[i] + gain * delayed[i];
+                x[i] = delayed[i] - gain * h;
+                stored[i] = h;
+            }
+            run.mirror(s, write, n);
+            done += n;
+        }
+    }
+}
+
+}  // namespace
 
 void AllpassChain::prepare(const double* delaysMs, int count, int sampleRate, int rateCap) {
     stageCount = std::min(count, kMaxStages);
@@ -15,7 +42,7 @@ void AllpassChain::prepare(const double* delaysMs, int count, int sampleRate, in
         uint32_t size = 1;
         while (size < delay + kPiece) size <<= 1;
         stages[s] = {total, size - 1, delay};
-        total += size;
+        total += size + AllpassRun::kMirror;
     }
     if (memory.size() < total) memory.resize(total);
     clear();
@@ -26,30 +53,14 @@ void AllpassChain::clear() {
     position = 0;
 }
 
-// Each stage in pieces no longer than its delay, between the ring's ends:
-// a piece then reads only what was written before it, and what it reads and
-// what it writes lie apart, so the compiler runs it in vectors.
-void AllpassChain::process(float* samples, int count, float gain) {
+void AllpassChain::process(const HallKernels* kernels, float* samples, int count, float gain) {
+    AllpassRun run{samples, count, gain, position, stageCount, {}, {}, {}};
     for (int s = 0; s < stageCount; ++s) {
-        float* const ring = memory.data() + stages[s].offset;
-        const uint32_t mask = stages[s].mask, delay = stages[s].delay;
-        for (int done = 0; done < count;) {
-            const uint32_t t = position + static_cast<uint32_t>(done);
-            const uint32_t write = t & mask, read = (t - delay) & mask;
-            const uint32_t room =
-                std::min({static_cast<uint32_t>(count - done), delay, mask + 1 - delay, mask + 1 - write, mask + 1 - read});
-            const int n = static_cast<int>(room);
-            float* __restrict const x = samples + done;
-            const float* __restrict const delayed = ring + read;
-            float* __restrict const stored = ring + write;
-            for (int i = 0; i < n; ++i) {
-                const float h = x[i] + gain * delayed[i];
-                x[i] = delayed[i] - gain * h;
-                stored[i] = h;
-            }
-            done += n;
-        }
+        run.rings[s] = memory.data() + stages[s].offset;
+        run.masks[s] = stages[s].mask;
+        run.delays[s] = stages[s].delay;
     }
+    (kernels ? kernels->allpass : runAllpass)(run);
     position += static_cast<uint32_t>(count);
 }
 

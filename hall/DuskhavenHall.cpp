@@ -273,7 +273,7 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
     const uint32_t delay = preDelay.samplesFor(s.preDelayMs);
     if (atOnce) {
         preDelay.jumpTo(delay);
-        setNextDelays(frame);
+        setNextDelays(nullptr, frame);
         updateFilters();
         makeUpStart = makeUpEnd;
         makeUpStep = 0;
@@ -287,7 +287,7 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
 // At a grid point: every grid glide takes its next step, and the delays,
 // the filters, the tail's input gain and the early taps are set for the
 // coming interval.
-void DuskhavenHall::tick() {
+void DuskhavenHall::tick(const HallKernels* kernels) {
     const bool lossesMoving = lossScale.moving();
     const bool loopMoving = loop.next();
     const bool cutsMoving = cutLow.moving() || cutHigh.moving();
@@ -296,7 +296,7 @@ void DuskhavenHall::tick() {
     const uint64_t end = frame + kGrid;
     double from[kLines];
     std::copy(std::begin(nextDelay), std::end(nextDelay), from);
-    setNextDelays(end);
+    setNextDelays(kernels, end);
     for (int i = 0; i < kLines; ++i) network.moveLine(i, from[i], nextDelay[i], kGrid);
     makeUpStart = makeUpEnd;
     if (loopMoving || lossesMoving) updateFilters();
@@ -305,10 +305,10 @@ void DuskhavenHall::tick() {
 }
 
 // Each line's delay at `at`: its length and the modulation at its depth.
-void DuskhavenHall::setNextDelays(uint64_t at) {
+void DuskhavenHall::setNextDelays(const HallKernels* kernels, uint64_t at) {
     const double deviation = depth.value();
     double wave[kLines] = {};
-    if (deviation != 0) modulation.at(at, wave);
+    if (deviation != 0) modulation.at(kernels, at, wave);
     for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + (deviation == 0 ? 0.0 : deviation * wave[i]);
 }
 
@@ -367,14 +367,14 @@ void DuskhavenHall::run(const HallKernels* kernels, int count, const float* cons
             if (first == 0) {
                 sounding = true;
                 frame = 0;
-                setNextDelays(0);
+                setNextDelays(kernels, 0);
                 n = std::min(count - done, kGrid);
             } else {
                 n = first;
             }
         }
         const int phase = static_cast<int>(frame % kGrid);
-        if (phase == 0) tick();
+        if (phase == 0) tick(kernels);
         runChunk(kernels, n, phase, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
         done += n;
         frame += static_cast<uint64_t>(n);
@@ -405,7 +405,7 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
     float* const makeUp = glideValues[0];
     for (int i = 0; i < count; ++i) makeUp[i] = makeUpStart + makeUpStep * static_cast<float>(phase + i);
     for (int c = 0; c < 2; ++c) {
-        inputDiffusion[c].process(reverbIn[c], count, inputGain);
+        inputDiffusion[c].process(kernels, reverbIn[c], count, inputGain);
         for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
     }
     filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, reverbIn[0],
@@ -419,7 +419,7 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
     float* const earlyLevel = glideValues[0];
     earlyGain.fill(earlyLevel, count);
     for (int c = 0; c < 2; ++c) {
-        outputDiffusion[c].process(tail[c], count, outputGain);
+        outputDiffusion[c].process(kernels, tail[c], count, outputGain);
         for (int i = 0; i < count; ++i) wet[c][i] = tail[c][i] + earlyLevel[i] * reflections[c][i];
     }
 

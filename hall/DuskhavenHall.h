@@ -99,8 +99,8 @@ private:
     };
     Settings currentSettings() const;
     void apply(const Settings& settings, bool atOnce);
-    void tick();
-    void setNextDelays(uint64_t at);
+    void tick(const hall::HallKernels* kernels);
+    void setNextDelays(const hall::HallKernels* kernels, uint64_t at);
     void updateFilters();
     void updateCuts();
     void run(const hall::HallKernels* kernels, int count, const float* const* inputs, float* const* outputs);

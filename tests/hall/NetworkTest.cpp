@@ -84,9 +84,9 @@ TEST(HallModulation, IsAFunctionOfTheFrameAlone) {
     again.prepare(48000);
     for (uint64_t frame : {uint64_t{0}, uint64_t{12345}, (uint64_t{1} << 40) + 77, uint64_t{1} << 33}) {
         double values[kLines], same[kLines], later[kLines];
-        modulation.at(frame, values);
-        again.at(frame, same);
-        modulation.at(frame + 4800, later);
+        modulation.at(nullptr, frame, values);
+        again.at(nullptr, frame, same);
+        modulation.at(nullptr, frame + 4800, later);
         for (int line = 0; line < kLines; ++line) {
             EXPECT_EQ(values[line], same[line]);
             EXPECT_LE(std::fabs(values[line]), 1.0);
@@ -95,8 +95,8 @@ TEST(HallModulation, IsAFunctionOfTheFrameAlone) {
     }
     // Frames a whole number of 2^32 apart share their phase exactly.
     double values[kLines], turnedOn[kLines];
-    modulation.at(1000, values);
-    modulation.at(1000 + (uint64_t{1} << 32), turnedOn);
+    modulation.at(nullptr, 1000, values);
+    modulation.at(nullptr, 1000 + (uint64_t{1} << 32), turnedOn);
     for (int line = 0; line < kLines; ++line) EXPECT_EQ(values[line], turnedOn[line]);
 }
 

@@ -200,7 +200,7 @@ private:
     __attribute__((always_inline)) void read(int n) {
         for (int k = 0; k < kVectors; ++k) {
             F older, newer;
-            L::gatherPairs(run_.rings, L::loadIndex(taps[n] + k * L::kLanes), older, newer);
+            L::gatherPairs(run_.rings, taps[n] + k * L::kLanes, older, newer);
             const F a = L::load(weights[n] + k * L::kLanes);
             previous[k] = L::add(older, L::mul(a, L::sub(newer, previous[k])));
             L::store(rows[n] + k * L::kLanes, previous[k]);

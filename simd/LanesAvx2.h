@@ -49,14 +49,16 @@ struct LanesAvx2 {
     static I greater(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GT_OQ)); }
     // base[index] for each lane.
     static F gather(const float* base, I index) { return _mm256_i32gather_ps(base, index, 4); }
-    // base[index] and base[index + 1] for each lane.
-    static void gatherPairs(const float* base, I index, F& first, F& second) {
-        const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
-        const double* const pairs = reinterpret_cast<const double*>(base);
+    // base[at[j]] and base[at[j] + 1] for each lane j, a pair of floats per
+    // load: faster here than the gather instructions.
+    static void gatherPairs(const float* base, const uint32_t* at, F& first, F& second) {
+        const auto pair = [base](uint32_t i) { return reinterpret_cast<const __m64*>(base + i); };
+        const auto two = [&](uint32_t i, uint32_t j) {
+            return _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(base + i))), pair(j));
+        };
         // Lanes 0, 1, 4, 5 and lanes 2, 3, 6, 7, so that each half deinterleaves in place.
-        const __m256d zero = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-        const F outer = _mm256_castpd_ps(_mm256_mask_i32gather_pd(zero, pairs, _mm_unpacklo_epi64(low, high), all, 4));
-        const F inner = _mm256_castpd_ps(_mm256_mask_i32gather_pd(zero, pairs, _mm_unpackhi_epi64(low, high), all, 4));
+        const F outer = _mm256_set_m128(two(at[4], at[5]), two(at[0], at[1]));
+        const F inner = _mm256_set_m128(two(at[6], at[7]), two(at[2], at[3]));
         first = _mm256_shuffle_ps(outer, inner, _MM_SHUFFLE(2, 0, 2, 0));
         second = _mm256_shuffle_ps(outer, inner, _MM_SHUFFLE(3, 1, 3, 1));
     }

@@ -55,10 +55,10 @@ struct LanesNeon {
         v = vld1q_lane_f32(base + vgetq_lane_u32(index, 2), v, 2);
         return vld1q_lane_f32(base + vgetq_lane_u32(index, 3), v, 3);
     }
-    // base[index] and base[index + 1] for each lane.
-    static void gatherPairs(const float* base, I index, F& first, F& second) {
-        const F low = vcombine_f32(vld1_f32(base + vgetq_lane_u32(index, 0)), vld1_f32(base + vgetq_lane_u32(index, 1)));
-        const F high = vcombine_f32(vld1_f32(base + vgetq_lane_u32(index, 2)), vld1_f32(base + vgetq_lane_u32(index, 3)));
+    // base[at[j]] and base[at[j] + 1] for each lane j.
+    static void gatherPairs(const float* base, const uint32_t* at, F& first, F& second) {
+        const F low = vcombine_f32(vld1_f32(base + at[0]), vld1_f32(base + at[1]));
+        const F high = vcombine_f32(vld1_f32(base + at[2]), vld1_f32(base + at[3]));
         first = vuzp1q_f32(low, high);
         second = vuzp2q_f32(low, high);
     }

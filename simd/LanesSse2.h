@@ -49,10 +49,8 @@ struct LanesSse2 {
         _mm_store_si128(reinterpret_cast<I*>(at), index);
         return _mm_setr_ps(base[at[0]], base[at[1]], base[at[2]], base[at[3]]);
     }
-    // base[index] and base[index + 1] for each lane.
-    static void gatherPairs(const float* base, I index, F& first, F& second) {
-        alignas(16) uint32_t at[kLanes];
-        _mm_store_si128(reinterpret_cast<I*>(at), index);
+    // base[at[j]] and base[at[j] + 1] for each lane j.
+    static void gatherPairs(const float* base, const uint32_t* at, F& first, F& second) {
         const auto pair = [base](uint32_t i) { return reinterpret_cast<const __m64*>(base + i); };
         const F low = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(at[0])), pair(at[1]));
         const F high = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(at[2])), pair(at[3]));

@@ -42,13 +42,7 @@ struct LanesAvx2 {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(v, first)) == -1;
     }
     static void storeIndex(uint32_t* p, I v) { _mm256_storeu_si256(reinterpret_cast<I*>(p), v); }
-
     static I loadIndex(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const I*>(p)); }
-    static F toFloat(I v) { return _mm256_cvtepi32_ps(v); }
-    // All ones where a > b, else 0.
-    static I greater(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GT_OQ)); }
-    // base[index] for each lane.
-    static F gather(const float* base, I index) { return _mm256_i32gather_ps(base, index, 4); }
     // base[at[j]] and base[at[j] + 1] for each lane j, a pair of floats per
     // load: faster here than the gather instructions.
     static void gatherPairs(const float* base, const uint32_t* at, F& first, F& second) {

@@ -43,18 +43,7 @@ struct LanesNeon {
     static uint32_t firstIndex(I v) { return vgetq_lane_u32(v, 0); }
     static bool allLanesEqual(I v) { return vminvq_u32(vceqq_u32(v, vdupq_laneq_u32(v, 0))) == 0xffffffffu; }
     static void storeIndex(uint32_t* p, I v) { vst1q_u32(p, v); }
-
     static I loadIndex(const uint32_t* p) { return vld1q_u32(p); }
-    static F toFloat(I v) { return vcvtq_f32_s32(vreinterpretq_s32_u32(v)); }
-    // All ones where a > b, else 0.
-    static I greater(F a, F b) { return vcgtq_f32(a, b); }
-    // base[index] for each lane.
-    static F gather(const float* base, I index) {
-        F v = vld1q_dup_f32(base + vgetq_lane_u32(index, 0));
-        v = vld1q_lane_f32(base + vgetq_lane_u32(index, 1), v, 1);
-        v = vld1q_lane_f32(base + vgetq_lane_u32(index, 2), v, 2);
-        return vld1q_lane_f32(base + vgetq_lane_u32(index, 3), v, 3);
-    }
     // base[at[j]] and base[at[j] + 1] for each lane j.
     static void gatherPairs(const float* base, const uint32_t* at, F& first, F& second) {
         const F low = vcombine_f32(vld1_f32(base + at[0]), vld1_f32(base + at[1]));

@@ -38,17 +38,7 @@ struct LanesSse2 {
     static uint32_t firstIndex(I v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(v)); }
     static bool allLanesEqual(I v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_shuffle_epi32(v, 0))) == 0xffff; }
     static void storeIndex(uint32_t* p, I v) { _mm_storeu_si128(reinterpret_cast<I*>(p), v); }
-
     static I loadIndex(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
-    static F toFloat(I v) { return _mm_cvtepi32_ps(v); }
-    // All ones where a > b, else 0.
-    static I greater(F a, F b) { return _mm_castps_si128(_mm_cmpgt_ps(a, b)); }
-    // base[index] for each lane.
-    static F gather(const float* base, I index) {
-        alignas(16) uint32_t at[kLanes];
-        _mm_store_si128(reinterpret_cast<I*>(at), index);
-        return _mm_setr_ps(base[at[0]], base[at[1]], base[at[2]], base[at[3]]);
-    }
     // base[at[j]] and base[at[j] + 1] for each lane j.
     static void gatherPairs(const float* base, const uint32_t* at, F& first, F& second) {
         const auto pair = [base](uint32_t i) { return reinterpret_cast<const __m64*>(base + i); };
@@ -61,7 +51,8 @@ struct LanesSse2 {
     // float, for lanes within the 32-bit range.
     static void floorOf(F v, I& whole, F& wholeFloat) {
         const I truncated = _mm_cvttps_epi32(v);
-        whole = _mm_add_epi32(truncated, greater(_mm_cvtepi32_ps(truncated), v));
+        // Less one where the truncation rounded up, as it does below zero.
+        whole = _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), v)));
         wholeFloat = _mm_cvtepi32_ps(whole);
     }
     // even, odd, even, odd.

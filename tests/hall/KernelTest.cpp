@@ -3,7 +3,8 @@
 // taps, the modulation's depth, freeze, the pre-delay's crossfade, the
 // cuts), with stretches of silence, at three rates and in both flush modes:
 // the kernel in blocks of odd lengths on buffers that alias the inputs, the
-// plain code in blocks of 256 on separate buffers.
+// plain code in blocks of 256 on separate buffers; and the two by turns on
+// one instance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,10 +61,12 @@ std::vector<HallChange> automation(int rate) {
 
 class HallKernel : public testing::TestWithParam<KernelCase> {};
 
-// The programme through `form` in blocks of `block`; aliased, each block by
-// turns on separate buffers, in place, and with the outputs crossed onto
-// the other side's inputs.
-Stereo render(const HallForm& form, int rate, const Stereo& in, size_t block, bool aliased) {
+// The programme in blocks of `block`, each through `form`, or with `other`
+// through it and `other` by turns; aliased, each block by turns on separate
+// buffers, in place, and with the outputs crossed onto the other side's
+// inputs.
+Stereo render(const HallForm& form, int rate, const Stereo& in, size_t block, bool aliased,
+              const HallForm* other = nullptr) {
     auto hall = preparedHall(rate);
     const std::vector<HallChange> changes = automation(rate);
     Stereo out = silentStereo(in.size());
@@ -87,7 +90,7 @@ Stereo render(const HallForm& form, int rate, const Stereo& in, size_t block, bo
             outputs[0] = right.data();
             outputs[1] = left.data();
         }
-        processAs(form, *hall, static_cast<int>(n), inputs, outputs);
+        processAs(other && turn % 2 ? *other : form, *hall, static_cast<int>(n), inputs, outputs);
         if (outputs[0] != out.left.data() + done) {
             std::copy(outputs[0], outputs[0] + n, out.left.begin() + done);
             std::copy(outputs[1], outputs[1] + n, out.right.begin() + done);
@@ -104,6 +107,20 @@ TEST_P(HallKernel, GivesThePlainBitsInAnyBlocksOnAnyBuffers) {
     const Stereo expected = render({true, simd::Kernel::Plain}, c.rate, in, 256, false);
     for (size_t block : {1, 7, 31, 32, 33, 333, 4096}) {
         EXPECT_TRUE(sameBits(expected, render({false, c.kernel}, c.rate, in, block, true))) << "blocks of " << block;
+    }
+}
+
+// The kernel keeps the state as the plain code does (the rings' copies
+// beyond their ends included): one instance through both by turns gives the
+// plain bits.
+TEST_P(HallKernel, SharesItsStateWithThePlainCode) {
+    const KernelCase c = GetParam();
+    floatcontrol::FlushScope mode(c.flush);
+    const Stereo in = programme(c.rate, 1.3);
+    const HallForm plain{true, simd::Kernel::Plain}, kernel{false, c.kernel};
+    const Stereo expected = render(plain, c.rate, in, 256, false);
+    for (size_t block : {7, 32, 333}) {
+        EXPECT_TRUE(sameBits(expected, render(plain, c.rate, in, block, false, &kernel))) << "blocks of " << block;
     }
 }
 

@@ -46,9 +46,8 @@ struct LanesAvx2 {
     // base[at[j]] and base[at[j] + 1] for each lane j, a pair of floats per
     // load: faster here than the gather instructions.
     static void gatherPairs(const float* base, const uint32_t* at, F& first, F& second) {
-        const auto pair = [base](uint32_t i) { return reinterpret_cast<const __m64*>(base + i); };
-        const auto two = [&](uint32_t i, uint32_t j) {
-            return _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(base + i))), pair(j));
+        const auto two = [base](uint32_t i, uint32_t j) {
+            return _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadu_si64(base + i), _mm_loadu_si64(base + j)));
         };
         // Lanes 0, 1, 4, 5 and lanes 2, 3, 6, 7, so that each half deinterleaves in place.
         const F outer = _mm256_set_m128(two(at[4], at[5]), two(at[0], at[1]));

@@ -41,9 +41,10 @@ struct LanesSse2 {
     static I loadIndex(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
     // base[at[j]] and base[at[j] + 1] for each lane j.
     static void gatherPairs(const float* base, const uint32_t* at, F& first, F& second) {
-        const auto pair = [base](uint32_t i) { return reinterpret_cast<const __m64*>(base + i); };
-        const F low = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(at[0])), pair(at[1]));
-        const F high = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(at[2])), pair(at[3]));
+        const auto two = [base](uint32_t i, uint32_t j) {
+            return _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadu_si64(base + i), _mm_loadu_si64(base + j)));
+        };
+        const F low = two(at[0], at[1]), high = two(at[2], at[3]);
         first = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
         second = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
     }

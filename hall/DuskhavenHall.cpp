@@ -7,6 +7,7 @@
 #include "mix/Exponential.h"
 #include "hall/Decibels.h"
 #include "hall/HallControlLabels.h"
+#include "hall/HallKernelChoice.h"
 #include "hall/Logarithm.h"
 #include "registry/UI.h"
 
@@ -104,6 +105,25 @@ int stepsFor(double ms, int rate) {
 }
 
 double squareRoot(double x) { return x > 0 ? exponential(naturalLog(x) / 2) : 0; }
+
+// Both channels through the same sections, in place: by the kernel where
+// there is one, else sample by sample.
+template <int S>
+void filterChannels(void (*kernel)(const CascadeRun&), int count, const SvfCoefficients (&sections)[S],
+                    SvfState (&state)[2][S], float* left, float* right) {
+    if (kernel) {
+        kernel({count, sections, {state[0], state[1]}, {left, right}});
+        return;
+    }
+    float* const samples[2] = {left, right};
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < count; ++i) {
+            float x = samples[c][i];
+            for (int k = 0; k < S; ++k) x = filterSample(sections[k], state[c][k], x);
+            samples[c][i] = x;
+        }
+    }
+}
 
 }  // namespace
 
@@ -247,7 +267,7 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
     const uint32_t delay = preDelay.samplesFor(s.preDelayMs);
     if (atOnce) {
         preDelay.jumpTo(delay);
-        for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + depth.value() * modulation.at(i, frame);
+        setNextDelays(nullptr, frame);
         updateFilters();
         makeUpStart = makeUpEnd;
         makeUpStep = 0;
@@ -261,23 +281,29 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
 // At a grid point: every grid glide takes its next step, and the delays,
 // the filters, the tail's input gain and the early taps are set for the
 // coming interval.
-void DuskhavenHall::tick() {
+void DuskhavenHall::tick(const HallKernels* kernels) {
     const bool lossesMoving = lossScale.moving();
     const bool loopMoving = loop.next();
     const bool cutsMoving = cutLow.moving() || cutHigh.moving();
     for (LinearGlide* g : {&depth, &lossScale, &cutLow, &cutHigh, &diffusion}) g->next();
     early.advance(kGrid);
     const uint64_t end = frame + kGrid;
-    const double deviation = depth.value();
-    for (int i = 0; i < kLines; ++i) {
-        const double from = nextDelay[i];
-        nextDelay[i] = loop.value(i) + (deviation == 0 ? 0.0 : deviation * modulation.at(i, end));
-        network.moveLine(i, from, nextDelay[i], kGrid);
-    }
+    double from[kLines];
+    std::copy(std::begin(nextDelay), std::end(nextDelay), from);
+    setNextDelays(kernels, end);
+    for (int i = 0; i < kLines; ++i) network.moveLine(i, from[i], nextDelay[i], kGrid);
     makeUpStart = makeUpEnd;
     if (loopMoving || lossesMoving) updateFilters();
     makeUpStep = (makeUpEnd - makeUpStart) / kGrid;
     if (cutsMoving) updateCuts();
+}
+
+// Each line's delay at `at`: its length and the modulation at its depth.
+void DuskhavenHall::setNextDelays(const HallKernels* kernels, uint64_t at) {
+    const double deviation = depth.value();
+    double wave[kLines] = {};
+    if (deviation != 0) modulation.at(kernels, at, wave);
+    for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + (deviation == 0 ? 0.0 : deviation * wave[i]);
 }
 
 void DuskhavenHall::updateFilters() {
@@ -296,11 +322,23 @@ void DuskhavenHall::updateFilters() {
 }
 
 void DuskhavenHall::updateCuts() {
-    highPass = hall::highPass(prewarped(cutLow.value(), sampleRate), kButterworthDamping).coefficients();
-    lowPass = hall::lowPass(prewarped(cutHigh.value(), sampleRate), kButterworthDamping).coefficients();
+    cuts[0] = highPass(prewarped(cutLow.value(), sampleRate), kButterworthDamping).coefficients();
+    cuts[1] = lowPass(prewarped(cutHigh.value(), sampleRate), kButterworthDamping).coefficients();
 }
 
 void DuskhavenHall::process(int count, const float* const* inputs, float* const* outputs) {
+    run(hallKernels(simd::widestKernel()), count, inputs, outputs);
+}
+
+void DuskhavenHall::processWith(simd::Kernel kernel, int count, const float* const* inputs, float* const* outputs) {
+    run(hallKernels(kernel), count, inputs, outputs);
+}
+
+void DuskhavenHall::processPlain(int count, const float* const* inputs, float* const* outputs) {
+    run(nullptr, count, inputs, outputs);
+}
+
+void DuskhavenHall::run(const HallKernels* kernels, int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
     const Settings settings = currentSettings();
     if (firstBlock) {
@@ -320,21 +358,21 @@ void DuskhavenHall::process(int count, const float* const* inputs, float* const*
             if (first == 0) {
                 sounding = true;
                 frame = 0;
-                for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + depth.value() * modulation.at(i, 0);
+                setNextDelays(kernels, 0);
                 n = std::min(count - done, kGrid);
             } else {
                 n = first;
             }
         }
         const int phase = static_cast<int>(frame % kGrid);
-        if (phase == 0) tick();
-        runChunk(n, phase, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
+        if (phase == 0) tick(kernels);
+        runChunk(kernels, n, phase, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
         done += n;
         frame += static_cast<uint64_t>(n);
     }
 }
 
-void DuskhavenHall::runChunk(int count, int phase, const float* left, const float* right, float* outLeft,
+void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, const float* left, const float* right, float* outLeft,
                              float* outRight) {
     // The input is read again when the output is written, and an output may
     // lie on an input: everything reads a copy.
@@ -352,26 +390,27 @@ void DuskhavenHall::runChunk(int count, int phase, const float* left, const floa
         for (int i = 0; i < count; ++i) reverbIn[c][i] = admitted(raw[c][i]) * open[i];
     }
     preDelay.process(count, reverbIn[0], reverbIn[1]);
-    early.process(count, phase, reverbIn[0], reverbIn[1], reflections[0], reflections[1]);
+    early.process(kernels, count, phase, reverbIn[0], reverbIn[1], reflections[0], reflections[1]);
 
     const float inputGain = kInputDiffusionGain * diffusion.value();
     float* const makeUp = glideValues[0];
     for (int i = 0; i < count; ++i) makeUp[i] = makeUpStart + makeUpStep * static_cast<float>(phase + i);
     for (int c = 0; c < 2; ++c) {
-        inputDiffusion[c].process(reverbIn[c], count, inputGain);
-        for (int i = 0; i < count; ++i) {
-            const float fed = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
-            const float corrected = filterShelves(tone, toneState[c], fed);
-            reverbIn[c][i] = corrected * makeUp[i];
-        }
+        inputDiffusion[c].process(kernels, reverbIn[c], count, inputGain);
+        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
     }
-    network.process(count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
+    filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, reverbIn[0],
+                   reverbIn[1]);
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] * makeUp[i];
+    }
+    network.process(kernels, count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
 
     const float outputGain = kOutputDiffusionGain * diffusion.value();
     float* const earlyLevel = glideValues[0];
     earlyGain.fill(earlyLevel, count);
     for (int c = 0; c < 2; ++c) {
-        outputDiffusion[c].process(tail[c], count, outputGain);
+        outputDiffusion[c].process(kernels, tail[c], count, outputGain);
         for (int i = 0; i < count; ++i) wet[c][i] = tail[c][i] + earlyLevel[i] * reflections[c][i];
     }
 
@@ -383,28 +422,48 @@ void DuskhavenHall::runChunk(int count, int phase, const float* left, const floa
         wet[0][i] = mid + side;
         wet[1][i] = mid - side;
     }
-    for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < count; ++i) {
-            wet[c][i] = filterSample(lowPass, cutState[c][1], filterSample(highPass, cutState[c][0], wet[c][i]));
-        }
-    }
+    filterChannels(kernels ? kernels->twoSections : nullptr, count, cuts, cutState, wet[0], wet[1]);
     mixOut(count, outLeft, outRight);
 }
 
 // out = wet × wet gain + raw × dry gain, faded against raw by the bypass;
 // bypassed, exactly raw; dry at 0, exactly the scaled wet. The wet is held
 // within kWetLimit, so that what a host may see is bounded whatever it feeds.
+// Where the three hold still, the choices are made once for the whole stretch.
 void DuskhavenHall::mixOut(int count, float* outLeft, float* outRight) {
+    float* const out[2] = {outLeft, outRight};
+    for (float* const x : wet) {
+        for (int i = 0; i < count; ++i) x[i] = std::clamp(x[i], -kWetLimit, kWetLimit);
+    }
+    if (!wetGain.moving() && !dryGain.moving() && !wetShare.moving()) {
+        const float w = wetGain.value(), d = dryGain.value(), share = wetShare.value();
+        for (int c = 0; c < 2; ++c) {
+            const float* const r = raw[c];
+            const float* const x = wet[c];
+            float* const y = out[c];
+            if (share == 0) {
+                std::copy(r, r + count, y);
+            } else if (share == 1 && d == 0) {
+                for (int i = 0; i < count; ++i) y[i] = x[i] * w;
+            } else if (share == 1) {
+                for (int i = 0; i < count; ++i) y[i] = x[i] * w + r[i] * d;
+            } else if (d == 0) {
+                for (int i = 0; i < count; ++i) y[i] = r[i] * (1 - share) + x[i] * w * share;
+            } else {
+                for (int i = 0; i < count; ++i) y[i] = r[i] * (1 - share) + (x[i] * w + r[i] * d) * share;
+            }
+        }
+        return;
+    }
     float* const w = glideValues[0];
     float* const d = glideValues[1];
     float* const share = glideValues[2];
     wetGain.fill(w, count);
     dryGain.fill(d, count);
     wetShare.fill(share, count);
-    float* const out[2] = {outLeft, outRight};
     for (int c = 0; c < 2; ++c) {
         for (int i = 0; i < count; ++i) {
-            float mix = std::clamp(wet[c][i], -kWetLimit, kWetLimit) * w[i];
+            float mix = wet[c][i] * w[i];
             if (d[i] != 0) mix = mix + raw[c][i] * d[i];
             if (share[i] == 1) {
                 out[c][i] = mix;

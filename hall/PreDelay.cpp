@@ -31,6 +31,10 @@ void PreDelay::jumpTo(uint32_t delay) {
 }
 
 void PreDelay::process(int count, float* left, float* right) {
+    if (!fade.moving() && requested == current) {
+        delayAtRest(count, left, right);
+        return;
+    }
     const uint32_t mask = ringSize - 1;
     float* const ring[2] = {rings.data(), rings.data() + ringSize};
     float* const samples[2] = {left, right};
@@ -50,6 +54,28 @@ void PreDelay::process(int count, float* left, float* right) {
         if (f == 1) {
             current = next;
             fade.jumpTo(0);
+        }
+    }
+    written += static_cast<uint32_t>(count);
+}
+
+// As process where no crossfade runs or starts: in pieces that reach no
+// ring's end, each written to the ring and then read back from it a delay
+// earlier. A piece no longer than the ring less the delay writes nothing it
+// still has to read.
+void PreDelay::delayAtRest(int count, float* left, float* right) {
+    const uint32_t mask = ringSize - 1;
+    float* const samples[2] = {left, right};
+    for (int c = 0; c < 2; ++c) {
+        float* const ring = rings.data() + c * ringSize;
+        for (int done = 0; done < count;) {
+            const uint32_t t = written + static_cast<uint32_t>(done);
+            const uint32_t write = t & mask, read = (t - current) & mask;
+            const int n = static_cast<int>(std::min(
+                {static_cast<uint32_t>(count - done), ringSize - current, ringSize - write, ringSize - read}));
+            std::copy(samples[c] + done, samples[c] + done + n, ring + write);
+            std::copy(ring + read, ring + read + n, samples[c] + done);
+            done += n;
         }
     }
     written += static_cast<uint32_t>(count);

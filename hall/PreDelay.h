@@ -25,6 +25,8 @@ public:
     void process(int count, float* left, float* right);
 
 private:
+    void delayAtRest(int count, float* left, float* right);
+
     std::vector<float> rings;  // left, then right
     uint32_t ringSize = 1;
     uint32_t longest = 0;

@@ -36,11 +36,6 @@ struct ShelfFilters {
     SvfCoefficients section[kShelfSections];
 };
 
-inline float filterShelves(const ShelfFilters& filters, SvfState (&state)[kShelfSections], float x) {
-    for (int s = 0; s < kShelfSections; ++s) x = filterSample(filters.section[s], state[s], x);
-    return x;
-}
-
 struct ShelfDesign {
     SvfDesign section[kShelfSections];
     ShelfFilters coefficients() const;

@@ -8,7 +8,10 @@
 #      --benchmark_filter=settled), whose summary also gives what a silent
 #      block costs after a tail against an active one, and what the idle
 #      path's tracking adds to an active block;
-#   2. times Duskhaven, Duskhaven Mix and Duskhaven Hall (at their
+#   2. runs duskhaven_hall_bursts: over a minute of Duskhaven Hall in blocks
+#      of 256, the fastest of five runs per block, its slowest block against
+#      the median;
+#   3. times Duskhaven, Duskhaven Mix and Duskhaven Hall (at their
 #      defaults) and the peer reverbs from Debian in the project's own LV2
 #      host, duskhaven_peer_bench: one host, one run, the same frames, block
 #      length and noise input for all, best of several rounds; lilv's
@@ -36,6 +39,9 @@ cmake --build --preset bench -j "$(nproc)"
 
 echo "==> benchmark program"
 "$build/bench/duskhaven_bench" --benchmark_repetitions=3 "$@"
+
+echo "==> Duskhaven Hall's slowest block against its median (duskhaven_hall_bursts)"
+"$build/bench/duskhaven_hall_bursts"
 
 frames=${BENCH_FRAMES:-4800000}
 block=512

@@ -1,7 +1,8 @@
 // Time per stereo frame of DuskhavenHall::process at its defaults beside
 // Duskhaven::process (also at its defaults), blocks of 256 at 48 kHz, every
-// glide at rest: each alone, and the two interleaved block for block, which
-// gives their ratio on a machine whose speed drifts.
+// glide at rest: the Hall alone, by its kernels and by its plain code, and
+// the Hall and Duskhaven interleaved block for block, which gives their
+// ratio on a machine whose speed drifts.
 #include "bench/HallBench.h"
 
 #include <benchmark/benchmark.h>
@@ -36,14 +37,18 @@ std::unique_ptr<DuskhavenHall> preparedHall() {
     return hall;
 }
 
-void measureHall(benchmark::State& state) {
+void measureHall(benchmark::State& state, bool plain) {
     setFlushToZero(true);  // as run sets it for every block
     const auto hall = preparedHall();
     StereoBuffers io(kBlock);
-    for (int done = 0; done < kSettleFrames; done += kBlock) hall->process(kBlock, io.inputs, io.outputs);
+    const auto run = [&] {
+        if (plain) hall->processPlain(kBlock, io.inputs, io.outputs);
+        else hall->process(kBlock, io.inputs, io.outputs);
+    };
+    for (int done = 0; done < kSettleFrames; done += kBlock) run();
     int64_t frames = 0;
     for (auto _ : state) {
-        hall->process(kBlock, io.inputs, io.outputs);
+        run();
         frames += kBlock;
         benchmark::DoNotOptimize(io.outLeft.data());
         benchmark::DoNotOptimize(io.outRight.data());
@@ -86,12 +91,14 @@ void measureInterleaved(benchmark::State& state) {
 }
 
 const std::string kHallName = "hall/defaults/" + std::to_string(kBlock);
+const std::string kPlainName = "hall/plain/" + std::to_string(kBlock);
 const std::string kInterleavedName = "hall/interleaved/" + std::to_string(kBlock);
 
 }  // namespace
 
 void registerHallBenchmarks() {
-    benchmark::RegisterBenchmark(kHallName.c_str(), measureHall);
+    benchmark::RegisterBenchmark(kHallName.c_str(), measureHall, false);
+    benchmark::RegisterBenchmark(kPlainName.c_str(), measureHall, true);
     benchmark::RegisterBenchmark(kInterleavedName.c_str(), measureInterleaved);
 }
 
@@ -109,9 +116,11 @@ void printHallSummary(const std::map<std::string, double>& best,
         std::printf("%14s %7s\n", "median ratio", "rounds");
         std::printf("%14.3f %7zu\n", median, n);
     }
-    const auto hall = best.find(kHallName);
-    if (hall != best.end()) {
-        std::printf("\nDuskhaven Hall at its defaults, blocks of %d: %.2f ns per stereo frame\n", kBlock,
-                    hall->second);
-    }
+    const auto hall = best.find(kHallName), plain = best.find(kPlainName);
+    if (hall == best.end()) return;
+    std::printf("\nDuskhaven Hall at its defaults, blocks of %d (ns per stereo frame)\n", kBlock);
+    std::printf("%9s %9s %12s\n", "process", "plain", "process/plain");
+    std::printf("%9.2f", hall->second);
+    if (plain != best.end()) std::printf(" %9.2f %12.3f", plain->second, hall->second / plain->second);
+    std::printf("\n");
 }

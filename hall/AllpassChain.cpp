@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/IdlePath.h"
+
 namespace hall {
 
 void AllpassChain::prepare(const double* delaysMs, int count, int sampleRate, int rateCap) {
@@ -24,9 +26,11 @@ void AllpassChain::prepare(const double* delaysMs, int count, int sampleRate, in
 void AllpassChain::clear() {
     std::fill(memory.begin(), memory.end(), 0.0f);
     position = 0;
+    writtenBits = 0;
 }
 
 void AllpassChain::process(float* samples, int count, float gain) {
+    uint32_t bits = 0;
     for (int s = 0; s < stageCount; ++s) {
         float* const ring = memory.data() + stages[s].offset;
         const uint32_t mask = stages[s].mask, delay = stages[s].delay;
@@ -36,9 +40,17 @@ void AllpassChain::process(float* samples, int count, float gain) {
             const float h = samples[i] + gain * delayed;
             samples[i] = delayed - gain * h;
             ring[t & mask] = h;
+            bits |= __builtin_bit_cast(uint32_t, h);
         }
     }
     position += static_cast<uint32_t>(count);
+    if constexpr (kIdlePath) writtenBits |= bits;
+}
+
+uint32_t AllpassChain::storedBits() const {
+    uint32_t bits = 0;
+    for (float v : memory) bits |= __builtin_bit_cast(uint32_t, v);
+    return bits;
 }
 
 }  // namespace hall

@@ -25,6 +25,19 @@ public:
     // In place, one stage after the other over the `count` samples.
     void process(float* samples, int count, float gain);
 
+    // For the idle path. The bits of every value process stores, ORed,
+    // until the engine takes them and sets it to 0.
+    uint32_t writtenBits = 0;
+    // The slots of the rings in use, each written once a sample.
+    uint32_t ringSpan() const {
+        return stageCount == 0 ? 0 : stages[stageCount - 1].offset + stages[stageCount - 1].mask + 1;
+    }
+    // Those of every slot: for inspection.
+    uint32_t storedBits() const;
+    // process for rings of +0, which would store +0 again for input of +0
+    // or -0 at a gain of +0 or more: the position moves on.
+    void skip(int count) { position += static_cast<uint32_t>(count); }
+
 private:
     struct Stage {
         uint32_t offset, mask, delay;

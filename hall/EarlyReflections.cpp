@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/IdlePath.h"
+
 namespace hall {
 namespace {
 
@@ -57,6 +59,7 @@ void EarlyReflections::prepare(int sampleRate, int rateCap, double largestSize, 
 void EarlyReflections::clear() {
     std::fill(rings.begin(), rings.end(), 0.0f);
     written = 0;
+    stored.reset(ringSize);
 }
 
 void EarlyReflections::moveTo(double sizeMetres, int steps) {
@@ -84,14 +87,44 @@ void EarlyReflections::advance(int interval) {
     }
 }
 
-void EarlyReflections::process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
-                               float* outRight) {
+bool EarlyReflections::atRest() const {
+    for (int side = 0; side < 2; ++side) {
+        for (int tap = 0; tap < kTaps; ++tap) {
+            if (position[side][tap].moving() || step[side][tap] != 0) return false;
+        }
+    }
+    return true;
+}
+
+// The input at the write position, ahead of the reads of the same frames.
+void EarlyReflections::store(int count, const float* inLeft, const float* inRight) {
     const uint32_t mask = ringSize - 1;
     float* const source[2] = {rings.data(), rings.data() + ringSize};
+    uint32_t bits = 0;
     for (int i = 0; i < count; ++i) {
         source[0][(written + i) & mask] = inLeft[i];
         source[1][(written + i) & mask] = inRight[i];
+        bits |= __builtin_bit_cast(uint32_t, inLeft[i]) | __builtin_bit_cast(uint32_t, inRight[i]);
     }
+    if constexpr (kIdlePath) stored.record(count, bits);
+}
+
+void EarlyReflections::pass(int count, const float* inLeft, const float* inRight) {
+    store(count, inLeft, inRight);
+    written += static_cast<uint32_t>(count);
+}
+
+uint32_t EarlyReflections::storedBits() const {
+    uint32_t bits = 0;
+    for (float v : rings) bits |= __builtin_bit_cast(uint32_t, v);
+    return bits;
+}
+
+void EarlyReflections::process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
+                               float* outRight) {
+    store(count, inLeft, inRight);
+    const uint32_t mask = ringSize - 1;
+    const float* const source[2] = {rings.data(), rings.data() + ringSize};
     float* const out[2] = {outLeft, outRight};
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < count; ++i) out[side][i] = 0;

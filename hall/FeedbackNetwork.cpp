@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/IdlePath.h"
+
 namespace hall {
 namespace {
 
@@ -30,6 +32,7 @@ void FeedbackNetwork::prepare(uint32_t size) {
 void FeedbackNetwork::clear() {
     std::fill(rings.begin(), rings.end(), 0.0f);
     written = 0;
+    writtenBits = 0;
     std::fill(std::begin(interpolated), std::end(interpolated), 0.0f);
     for (SectionRows& rows : sections) {
         std::fill(std::begin(rows.s1), std::end(rows.s1), 0.0f);
@@ -71,6 +74,7 @@ void FeedbackNetwork::process(int count, int phase, const float* inLeft, const f
     std::copy(std::begin(offset), std::end(offset), start);
     std::copy(std::begin(step), std::end(step), slope);
     std::copy(std::begin(base), std::end(base), whole);
+    uint32_t bits = 0;
     for (int s = 0; s < count; ++s) {
         const uint32_t t = written + static_cast<uint32_t>(s);
         const float frames = static_cast<float>(phase + s);
@@ -119,6 +123,7 @@ void FeedbackNetwork::process(int count, int phase, const float* inLeft, const f
             }
         }
         for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * ringSize + (t & mask)] = z[i];
+        for (int i = 0; i < kLines; ++i) bits |= __builtin_bit_cast(uint32_t, z[i]);
     }
     std::copy(std::begin(previous), std::end(previous), interpolated);
     for (int k = 0; k < kShelfSections; ++k) {
@@ -126,6 +131,24 @@ void FeedbackNetwork::process(int count, int phase, const float* inLeft, const f
         std::copy(std::begin(rows[k].s2), std::end(rows[k].s2), sections[k].s2);
     }
     written += static_cast<uint32_t>(count);
+    if constexpr (kIdlePath) writtenBits |= bits;
+}
+
+uint32_t FeedbackNetwork::stateBits() const {
+    uint32_t bits = 0;
+    for (float v : interpolated) bits |= __builtin_bit_cast(uint32_t, v);
+    for (const SectionRows& rows : sections) {
+        for (int i = 0; i < kLines; ++i) {
+            bits |= __builtin_bit_cast(uint32_t, rows.s1[i]) | __builtin_bit_cast(uint32_t, rows.s2[i]);
+        }
+    }
+    return bits;
+}
+
+uint32_t FeedbackNetwork::storedBits() const {
+    uint32_t bits = stateBits();
+    for (float v : rings) bits |= __builtin_bit_cast(uint32_t, v);
+    return bits;
 }
 
 }  // namespace hall

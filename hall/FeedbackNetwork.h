@@ -59,6 +59,18 @@ public:
     // `count` frames, `phase` frames into the grid interval.
     void process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
 
+    // For the idle path. The bits of every value process stores into the
+    // rings, ORed, until the engine takes them and sets it to 0.
+    uint32_t writtenBits = 0;
+    // The bits of what the interpolators and the filters carry from sample
+    // to sample, ORed.
+    uint32_t stateBits() const;
+    // Those of every slot of the rings and of the state: for inspection.
+    uint32_t storedBits() const;
+    // process for rings and state of +0, which would store +0 again: the
+    // position moves on.
+    void skip(int count) { written += static_cast<uint32_t>(count); }
+
 private:
     struct SectionRows {
         float a1[kLines], a2[kLines], a3[kLines], m0[kLines], m1[kLines], m2[kLines];

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/IdlePath.h"
+
 namespace hall {
 
 void PreDelay::prepare(int sampleRate, int rateCap, double longestMs, int crossfadeFrames) {
@@ -18,6 +20,13 @@ void PreDelay::prepare(int sampleRate, int rateCap, double longestMs, int crossf
 void PreDelay::clear() {
     std::fill(rings.begin(), rings.end(), 0.0f);
     written = 0;
+    stored.reset(ringSize);
+}
+
+uint32_t PreDelay::storedBits() const {
+    uint32_t bits = 0;
+    for (float v : rings) bits |= __builtin_bit_cast(uint32_t, v);
+    return bits;
 }
 
 uint32_t PreDelay::samplesFor(double ms) const {
@@ -34,6 +43,7 @@ void PreDelay::process(int count, float* left, float* right) {
     const uint32_t mask = ringSize - 1;
     float* const ring[2] = {rings.data(), rings.data() + ringSize};
     float* const samples[2] = {left, right};
+    uint32_t bits = 0;
     for (int i = 0; i < count; ++i) {
         if (!fade.moving() && requested != current) {
             next = requested;
@@ -44,6 +54,7 @@ void PreDelay::process(int count, float* left, float* right) {
         const float f = fade.moving() ? fade.next() : 0.0f;
         for (int c = 0; c < 2; ++c) {
             ring[c][t & mask] = samples[c][i];
+            bits |= __builtin_bit_cast(uint32_t, samples[c][i]);
             const float old = ring[c][(t - current) & mask];
             samples[c][i] = f == 0 ? old : old + (ring[c][(t - next) & mask] - old) * f;
         }
@@ -53,6 +64,7 @@ void PreDelay::process(int count, float* left, float* right) {
         }
     }
     written += static_cast<uint32_t>(count);
+    if constexpr (kIdlePath) stored.record(count, bits);
 }
 
 }  // namespace hall

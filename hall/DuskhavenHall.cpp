@@ -313,6 +313,13 @@ void DuskhavenHall::tick() {
     for (LinearGlide* g : {&depth, &lossScale, &cutLow, &cutHigh, &diffusion}) g->next();
     early.advance(kGrid);
     moveLines(frame + kGrid);
+    network.settleState();
+    for (auto& side : toneState) {
+        for (SvfState& state : side) settle(state);
+    }
+    for (auto& side : cutState) {
+        for (SvfState& state : side) settle(state);
+    }
     makeUpStart = makeUpEnd;
     if (loopMoving || lossesMoving) updateFilters();
     makeUpStep = (makeUpEnd - makeUpStart) / kGrid;

@@ -134,6 +134,15 @@ void FeedbackNetwork::process(int count, int phase, const float* inLeft, const f
     if constexpr (kIdlePath) writtenBits |= bits;
 }
 
+void FeedbackNetwork::settleState() {
+    for (SectionRows& rows : sections) {
+        for (int i = 0; i < kLines; ++i) {
+            rows.s1[i] = settled(rows.s1[i]);
+            rows.s2[i] = settled(rows.s2[i]);
+        }
+    }
+}
+
 uint32_t FeedbackNetwork::stateBits() const {
     uint32_t bits = 0;
     for (float v : interpolated) bits |= __builtin_bit_cast(uint32_t, v);

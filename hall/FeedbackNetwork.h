@@ -70,6 +70,8 @@ public:
     // process for rings and state of +0, which would store +0 again: the
     // position moves on.
     void skip(int count) { written += static_cast<uint32_t>(count); }
+    // The filters' state below kStallingState to +0 (StateVariableFilter.h).
+    void settleState();
 
 private:
     struct SectionRows {

@@ -89,8 +89,10 @@ public:
     float freeze = 0;   // on above 0
     float enabled = 0;  // on above 0; off is the bypass
 
-    // The network's line lengths as they stand, for inspection.
+    // The network's line lengths as they stand, and where each line reads at
+    // the next frame, the modulation included: for inspection.
     double lineLength(int line) const { return loop.value(line); }
+    double lineDelay(int line) const { return network.delay(line, static_cast<int>(frame % kGrid)); }
 
     // Whether the reverb's state is such that input of +0 and -0 makes the
     // wet +0 and leaves every ring and filter as it is, but for the

@@ -54,6 +54,11 @@ public:
     // Over the coming `interval` frames, `line` reads from `from` samples
     // back at the first to `to` at the frame after the last.
     void moveLine(int line, double from, double to, int interval);
+    // Where `line` reads `phase` frames into the interval, as process has it:
+    // for inspection.
+    double delay(int line, int phase) const {
+        return base[line] + static_cast<double>(offset[line] + step[line] * static_cast<float>(phase));
+    }
     void setFilters(int line, const ShelfFilters& filters);
 
     // `count` frames, `phase` frames into the grid interval.

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/IdlePath.h"
-
 #include "mix/Exponential.h"
 #include "hall/Decibels.h"
 #include "hall/HallControlLabels.h"

@@ -188,13 +188,14 @@ protected:
     // A block of `n` frames of `input` through both, the click (if any) at
     // frame `clickAt` of it; the frames the one given ±0 skipped.
     uint64_t block(int n, Input input, int clickAt) {
-        constexpr float kSubnormal = 0x1p-130f;
+        // Constants, never computed: under the flush mode a product with a
+        // subnormal is 0.
+        constexpr float kSilence[2][2] = {{0.0f, -0.0f}, {0x1p-130f, -0x1p-130f}};
+        const int sign = input == Input::MinusZero ? 1 : 0;
         for (int i = 0; i < n; ++i) {
             for (int c = 0; c < 2; ++c) {
                 const float x = input == Input::Noise ? noise_.next() : i == clickAt && c == 0 ? 0.5f : 0.0f;
-                const float sign = input == Input::MinusZero ? -1.0f : 1.0f;
-                in_[0][c][static_cast<size_t>(i)] = x != 0 ? x : sign * 0.0f;
-                in_[1][c][static_cast<size_t>(i)] = x != 0 ? x : sign * kSubnormal;
+                for (int e = 0; e < 2; ++e) in_[e][c][static_cast<size_t>(i)] = x != 0 ? x : kSilence[e][sign];
             }
         }
         const uint64_t before = idle_->idleFrames;

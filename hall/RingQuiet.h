@@ -8,9 +8,9 @@ namespace hall {
 // into it: how many frames ago a value other than +0 went in, and one other
 // than +0 or -0, each counted up to the ring's length, at which every slot
 // holds such values. A group of rings written once per frame each counts as
-// one ring of the longest's length. The counts are kept by block: a block
-// that stored anything else restarts them at its end, so they may be short,
-// never long.
+// one ring at least as long as the longest of them. The counts are kept by
+// block: a block that stored anything else restarts them at its end, so
+// they may be short, never long.
 class RingQuiet {
 public:
     // A ring of `length` slots, every one holding +0.

@@ -45,11 +45,9 @@ protected:
             const uint64_t before = hall.idleFrames;
             hall.process(n, inputs, outputs);
             done += n;
-            lastOutput_ = out[1][static_cast<size_t>(n - 1)];
             watch(done, hall.idleFrames - before);
         }
     }
-    float lastOutput_ = 0;
 
 private:
     WhiteNoise noise_{7, 0.25f};

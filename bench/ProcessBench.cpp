@@ -4,8 +4,8 @@
 // implementation that keeps the operation order can run faster than it.
 //
 // After the usual Google Benchmark output a summary gives the ratios; the
-// Mix's rows come from bench/MixBench.cpp, the idle path's from
-// bench/IdleBench.cpp.
+// Mix's rows come from bench/MixBench.cpp, the Hall's from bench/HallBench.cpp,
+// the idle path's from bench/IdleBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/FlushToZero.h"
+#include "bench/HallBench.h"
 #include "bench/IdleBench.h"
 #include "bench/MixBench.h"
 #include "bench/StereoBuffers.h"
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("floor/" + std::to_string(block)).c_str(), measureFloor, block);
     }
     registerMixBenchmarks();
+    registerHallBenchmarks();
     registerIdleBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -207,6 +209,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     printSummary(reporter.best);
     printMixSummary(reporter.best, reporter.ratios);
+    printHallSummary(reporter.best, reporter.ratios);
     printIdleSummary(reporter.rounds);
     return 0;
 }

@@ -4,8 +4,36 @@
 #include <cmath>
 
 #include "engine/IdlePath.h"
+#include "hall/ValueBits.h"
 
 namespace hall {
+namespace {
+
+// Each stage in the run's pieces, which the compiler runs in vectors.
+void runAllpass(const AllpassRun& run) {
+    const float gain = run.gain;
+    for (int s = 0; s < run.stages; ++s) {
+        float* const ring = run.rings[s];
+        const uint32_t mask = run.masks[s], delay = run.delays[s];
+        for (int done = 0; done < run.count;) {
+            const uint32_t t = run.position + static_cast<uint32_t>(done);
+            const uint32_t write = t & mask, read = (t - delay) & mask;
+            const int n = run.piece(s, done);
+            float* __restrict const x = run.samples + done;
+            const float* __restrict const delayed = ring + read;
+            float* __restrict const stored = ring + write;
+            for (int i = 0; i < n; ++i) {
+                const float h = x[i] + gain * delayed[i];
+                x[i] = delayed[i] - gain * h;
+                stored[i] = h;
+            }
+            run.mirror(s, write, n);
+            done += n;
+        }
+    }
+}
+
+}  // namespace
 
 void AllpassChain::prepare(const double* delaysMs, int count, int sampleRate, int rateCap) {
     stageCount = std::min(count, kMaxStages);
@@ -15,9 +43,9 @@ void AllpassChain::prepare(const double* delaysMs, int count, int sampleRate, in
         const double samples = std::floor(delaysMs[s] * rate / 1000 + 0.5);
         const uint32_t delay = samples < 1 ? 1 : static_cast<uint32_t>(samples);
         uint32_t size = 1;
-        while (size <= delay) size <<= 1;
+        while (size < delay + kPiece) size <<= 1;
         stages[s] = {total, size - 1, delay};
-        total += size;
+        total += size + AllpassRun::kMirror;
     }
     if (memory.size() < total) memory.resize(total);
     clear();
@@ -29,28 +57,22 @@ void AllpassChain::clear() {
     writtenBits = 0;
 }
 
-void AllpassChain::process(float* samples, int count, float gain) {
-    uint32_t bits = 0;
+void AllpassChain::process(const HallKernels* kernels, float* samples, int count, float gain) {
+    AllpassRun run{samples, count, gain, position, stageCount, {}, {}, {}};
     for (int s = 0; s < stageCount; ++s) {
-        float* const ring = memory.data() + stages[s].offset;
-        const uint32_t mask = stages[s].mask, delay = stages[s].delay;
-        uint32_t t = position;
-        for (int i = 0; i < count; ++i, ++t) {
-            const float delayed = ring[(t - delay) & mask];
-            const float h = samples[i] + gain * delayed;
-            samples[i] = delayed - gain * h;
-            ring[t & mask] = h;
-            bits |= __builtin_bit_cast(uint32_t, h);
-        }
+        run.rings[s] = memory.data() + stages[s].offset;
+        run.masks[s] = stages[s].mask;
+        run.delays[s] = stages[s].delay;
+    }
+    (kernels ? kernels->allpass : runAllpass)(run);
+    if constexpr (kIdlePath) {
+        // The slots the stretch wrote, whichever code wrote them; the mirrors
+        // repeat some of them.
+        for (int s = 0; s < stageCount; ++s) writtenBits |= bitsOfSlots(run.rings[s], run.masks[s], position, count);
     }
     position += static_cast<uint32_t>(count);
-    if constexpr (kIdlePath) writtenBits |= bits;
 }
 
-uint32_t AllpassChain::storedBits() const {
-    uint32_t bits = 0;
-    for (float v : memory) bits |= __builtin_bit_cast(uint32_t, v);
-    return bits;
-}
+uint32_t AllpassChain::storedBits() const { return bitsOf(memory.data(), static_cast<int>(memory.size())); }
 
 }  // namespace hall

@@ -20,12 +20,16 @@ constexpr double kLog10Of2 = 0.30102999566398119521;
 // infinite or not a number.
 constexpr double kLeastGain = 1e-30;
 
-// ∫ from a to b of 10^(rate × n / 10) dn: the power that a stretch of the
-// response keeps, in samples.
-double keptPower(double rate, double a, double b) {
-    const double k = rate * 0.23025850929940456840;  // ln 10 / 10
-    if (k * b > -1e-9) return b - a;
-    return std::max((powerOfTen(rate * a / 10) - powerOfTen(rate * b / 10)) / -k, kLeastGain);
+// The power that a region brings to the output over the first `passes`
+// passes through the lines, per unit that each line takes in, for lines
+// that keep `keptDb` of it a pass.
+double powerOverPasses(int passes, const double (&keptDb)[kLines]) {
+    double passGain = 0;
+    for (double db : keptDb) passGain += std::max(powerOfTen(db / 10), kLeastGain);
+    passGain /= kLines;
+    double power = 0, kept = 1;
+    for (int k = 0; k < passes; ++k) power += kept *= passGain;
+    return power;
 }
 
 }  // namespace
@@ -51,11 +55,22 @@ double refillRatio(double rate, const double (&lengths)[kLines]) {
     return (1 - mean) / mean;
 }
 
-ToneCorrection toneCorrection(const DecayRates& rates, double meanLength, double shortestLength, int sampleRate) {
-    const double end = std::max(shortestLength + kToneWindowSeconds * sampleRate, meanLength + 1);
-    const double mid = keptPower(rates.mid, meanLength, end);
-    const auto correction = [&](double rate) { return powerRatioDb(mid / keptPower(rate, meanLength, end)); };
-    return {correction(rates.low), correction(rates.high)};
+ToneCorrection toneCorrection(const DecayRates& rates, const double (&lengths)[kLines], int sampleRate) {
+    double shortest = lengths[0], mean = 0;
+    for (double d : lengths) {
+        shortest = std::min(shortest, d);
+        mean += d / kLines;
+    }
+    const int passes = std::max(1, static_cast<int>((shortest + kToneWindowSeconds * sampleRate) / mean));
+    double mid[kLines], low[kLines], high[kLines];
+    for (int i = 0; i < kLines; ++i) {
+        mid[i] = rates.mid * lengths[i];
+        low[i] = mid[i] + limitedShelfDb((rates.low - rates.mid) * lengths[i]);
+        high[i] = mid[i] + limitedShelfDb((rates.high - rates.mid) * lengths[i]);
+    }
+    const double reference = powerOverPasses(passes, mid);
+    return {powerRatioDb(reference / powerOverPasses(passes, low)),
+            powerRatioDb(reference / powerOverPasses(passes, high))};
 }
 
 ShelfDesign toneShelves(const ToneCorrection& correction, const Crossovers& crossovers) {

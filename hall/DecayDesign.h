@@ -34,18 +34,27 @@ ShelfDesign lineAbsorption(const DecayRates& rates, const Crossovers& crossovers
 double refillRatio(double rate, const double (&lengths)[kLines]);
 
 // The gains, in dB relative to the mid band, that the tone correction gives
-// the low and the high region, so that the tail's first 100 ms have the
-// same energy in every region. The energy that reaches the output at time
-// t has passed through t of delay, so it has lost 10^(rate t / 10) in
-// power; the tail's sound builds up from the mean line length on and the
-// window runs from the shortest line to 100 ms later. The shelves hold it
-// within their limit: a region whose RT60 is a fraction of a line length
-// loses nearly all of its sound in the first pass, and no correction can
-// give that back.
+// the low and the high region, so that the tail's first kToneWindowSeconds
+// after its first sound (the shortest line's first pass) hold the same
+// energy in every region. Every path through the network loses in
+// proportion to its length, so the regions differ only in what a pass
+// keeps: through line i, g_i of the region's power (the line's mid-band
+// loss and its shelf there, limited as the shelves limit it). The mixing
+// sends every line's output to every line with a sixteenth of its power, so
+// each pass keeps G, the mean of the g_i, of the one before, and the window
+// holds the K passes whose mean arrival, K mean lengths after the sound
+// enters, falls in it: the region's energy there goes as G + G² + ... + G^K.
+// The mean of the g_i leans to the shortest lines, which lose least, and a
+// region that loses most of its sound in one pass keeps that pass whole in
+// the window: a decay spread evenly in time from the mean length on would
+// correct such a region by up to 4 dB too much. The shelves hold the
+// correction within their limit: a region whose RT60 is a fraction of a
+// line length loses nearly all of its sound in the first pass, and no
+// correction can give that back.
 struct ToneCorrection {
     double lowDb, highDb;
 };
-ToneCorrection toneCorrection(const DecayRates& rates, double meanLength, double shortestLength, int sampleRate);
+ToneCorrection toneCorrection(const DecayRates& rates, const double (&lengths)[kLines], int sampleRate);
 inline constexpr double kToneWindowSeconds = 0.1;
 ShelfDesign toneShelves(const ToneCorrection& correction, const Crossovers& crossovers);
 

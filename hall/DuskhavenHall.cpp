@@ -9,6 +9,7 @@
 #include "mix/Exponential.h"
 #include "hall/Decibels.h"
 #include "hall/HallControlLabels.h"
+#include "hall/HallKernelChoice.h"
 #include "hall/Logarithm.h"
 #include "registry/UI.h"
 
@@ -137,6 +138,25 @@ int silentRun(int count, const float* left, const float* right, bool& plusZero) 
     return run;
 }
 
+// Both channels through the same sections, in place: by the kernel where
+// there is one, else sample by sample.
+template <int S>
+void filterChannels(void (*kernel)(const CascadeRun&), int count, const SvfCoefficients (&sections)[S],
+                    SvfState (&state)[2][S], float* left, float* right) {
+    if (kernel) {
+        kernel({count, sections, {state[0], state[1]}, {left, right}});
+        return;
+    }
+    float* const samples[2] = {left, right};
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < count; ++i) {
+            float x = samples[c][i];
+            for (int k = 0; k < S; ++k) x = filterSample(sections[k], state[c][k], x);
+            samples[c][i] = x;
+        }
+    }
+}
+
 }  // namespace
 
 int DuskhavenHall::inputChannels() { return 2; }
@@ -234,12 +254,7 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
     uint32_t target[kLines];
     lineLengths(s.size, sampleRate, longestLine, target);
     double lengths[kLines], loopTarget[kLoopValues];
-    double mean = 0;
-    for (int i = 0; i < kLines; ++i) {
-        loopTarget[i] = lengths[i] = target[i];
-        mean += target[i];
-    }
-    mean /= kLines;
+    for (int i = 0; i < kLines; ++i) loopTarget[i] = lengths[i] = target[i];
 
     // The level: the tail's power for pink noise at these settings, unfrozen,
     // and the early reflections' share of it.
@@ -247,7 +262,7 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
     const Crossovers crossovers{prewarped(s.lowCrossover, sampleRate), prewarped(s.highCrossover, sampleRate)};
     ShelfDesign absorption[kLines];
     for (int i = 0; i < kLines; ++i) absorption[i] = lineAbsorption(rates, crossovers, target[i]);
-    const ShelfDesign correction = toneShelves(toneCorrection(rates, mean, target[0], sampleRate), crossovers);
+    const ShelfDesign correction = toneShelves(toneCorrection(rates, lengths, sampleRate), crossovers);
     const double tailPower = tailPowerForPink(absorption, correction, FeedbackNetwork::kTapWeight, sampleRate);
     const double earlyRatio = s.earlyDb <= kControls[kEarly].min ? 0 : powerOfTen(s.earlyDb / 10.0);
     const double networkInputPower = 1 + static_cast<double>(kEarlyFeed) * kEarlyFeed;
@@ -291,7 +306,7 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
     const uint32_t delay = preDelay.samplesFor(s.preDelayMs);
     if (atOnce) {
         preDelay.jumpTo(delay);
-        for (int i = 0; i < kLines; ++i) nextDelay[i] = delayAt(i, frame);
+        setNextDelays(nullptr, frame);
         updateFilters();
         makeUpStart = makeUpEnd;
         makeUpStep = 0;
@@ -305,13 +320,13 @@ void DuskhavenHall::apply(const Settings& s, bool atOnce) {
 // At a grid point: every grid glide takes its next step, and the delays,
 // the filters, the tail's input gain and the early taps are set for the
 // coming interval.
-void DuskhavenHall::tick() {
+void DuskhavenHall::tick(const HallKernels* kernels) {
     const bool lossesMoving = lossScale.moving();
     const bool loopMoving = loop.next();
     const bool cutsMoving = cutLow.moving() || cutHigh.moving();
     for (LinearGlide* g : {&depth, &lossScale, &cutLow, &cutHigh, &diffusion}) g->next();
     early.advance(kGrid);
-    moveLines(frame + kGrid);
+    moveLines(kernels, frame + kGrid);
     network.settleState();
     for (auto& side : toneState) {
         for (SvfState& state : side) settle(state);
@@ -325,28 +340,29 @@ void DuskhavenHall::tick() {
     if (cutsMoving) updateCuts();
 }
 
-// A line's delay at a grid point, where the modulation has it.
-double DuskhavenHall::delayAt(int line, uint64_t at) const {
+// Each line's delay at `at`: its length and the modulation at its depth.
+void DuskhavenHall::setNextDelays(const HallKernels* kernels, uint64_t at) {
     const double deviation = depth.value();
-    return loop.value(line) + (deviation == 0 ? 0.0 : deviation * modulation.at(line, at));
+    double wave[kLines] = {};
+    if (deviation != 0) modulation.at(kernels, at, wave);
+    for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + (deviation == 0 ? 0.0 : deviation * wave[i]);
 }
 
 // Each line from where it is now to where it is at `end`, over the interval.
-void DuskhavenHall::moveLines(uint64_t end) {
-    for (int i = 0; i < kLines; ++i) {
-        const double from = nextDelay[i];
-        nextDelay[i] = delayAt(i, end);
-        network.moveLine(i, from, nextDelay[i], kGrid);
-    }
+void DuskhavenHall::moveLines(const HallKernels* kernels, uint64_t end) {
+    double from[kLines];
+    std::copy(std::begin(nextDelay), std::end(nextDelay), from);
+    setNextDelays(kernels, end);
+    for (int i = 0; i < kLines; ++i) network.moveLine(i, from[i], nextDelay[i], kGrid);
 }
 
 // The lines as the grid points passed on the idle path would have left
 // them: the tick at the last one moved each from its delay there to its
 // delay at the next. At rest, that is all those ticks would have changed.
-void DuskhavenHall::catchUpLines() {
+void DuskhavenHall::catchUpLines(const HallKernels* kernels) {
     const uint64_t last = frame - frame % kGrid;
-    for (int i = 0; i < kLines; ++i) nextDelay[i] = delayAt(i, last);
-    if (frame != last) moveLines(last + kGrid);
+    setNextDelays(kernels, last);
+    if (frame != last) moveLines(kernels, last + kGrid);
     linesBehind = false;
 }
 
@@ -357,23 +373,32 @@ void DuskhavenHall::updateFilters() {
     const Crossovers crossovers{prewarped(loop.value(kLoopCrossover), sampleRate),
                                 prewarped(loop.value(kLoopCrossover + 1), sampleRate)};
     double lengths[kLines];
-    double mean = 0, shortest = loop.value(0);
     for (int i = 0; i < kLines; ++i) {
         lengths[i] = loop.value(i);
         network.setFilters(i, lineAbsorption(rates, crossovers, lengths[i]).coefficients());
-        mean += lengths[i];
-        shortest = std::min(shortest, lengths[i]);
     }
-    tone = toneShelves(toneCorrection(rates, mean / kLines, shortest, sampleRate), crossovers).coefficients();
+    tone = toneShelves(toneCorrection(rates, lengths, sampleRate), crossovers).coefficients();
     makeUpEnd = static_cast<float>(squareRoot(loop.value(kLoopMakeUp) * refillRatio(rates.mid, lengths)));
 }
 
 void DuskhavenHall::updateCuts() {
-    highPass = hall::highPass(prewarped(cutLow.value(), sampleRate), kButterworthDamping).coefficients();
-    lowPass = hall::lowPass(prewarped(cutHigh.value(), sampleRate), kButterworthDamping).coefficients();
+    cuts[0] = highPass(prewarped(cutLow.value(), sampleRate), kButterworthDamping).coefficients();
+    cuts[1] = lowPass(prewarped(cutHigh.value(), sampleRate), kButterworthDamping).coefficients();
 }
 
 void DuskhavenHall::process(int count, const float* const* inputs, float* const* outputs) {
+    run(hallKernels(simd::widestKernel()), count, inputs, outputs);
+}
+
+void DuskhavenHall::processWith(simd::Kernel kernel, int count, const float* const* inputs, float* const* outputs) {
+    run(hallKernels(kernel), count, inputs, outputs);
+}
+
+void DuskhavenHall::processPlain(int count, const float* const* inputs, float* const* outputs) {
+    run(nullptr, count, inputs, outputs);
+}
+
+void DuskhavenHall::run(const HallKernels* kernels, int count, const float* const* inputs, float* const* outputs) {
     if (count <= 0) return;
     const Settings settings = currentSettings();
     if (firstBlock) {
@@ -403,17 +428,17 @@ void DuskhavenHall::process(int count, const float* const* inputs, float* const*
             if (first == 0) {
                 sounding = true;
                 frame = 0;
-                for (int i = 0; i < kLines; ++i) nextDelay[i] = delayAt(i, 0);
+                setNextDelays(kernels, 0);
                 linesBehind = false;
                 n = std::min(count - done, kGrid);
             } else {
                 n = first;
             }
         }
-        if (linesBehind) catchUpLines();
+        if (linesBehind) catchUpLines(kernels);
         const int phase = static_cast<int>(frame % kGrid);
-        if (phase == 0) tick();
-        runChunk(n, phase, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
+        if (phase == 0) tick(kernels);
+        runChunk(kernels, n, phase, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
         recordWrites(n);
         done += n;
         frame += static_cast<uint64_t>(n);
@@ -512,7 +537,7 @@ void DuskhavenHall::passSilence(int count, bool plusZero, const float* left, con
     idleFrames += static_cast<uint64_t>(count);
 }
 
-void DuskhavenHall::runChunk(int count, int phase, const float* left, const float* right, float* outLeft,
+void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, const float* left, const float* right, float* outLeft,
                              float* outRight) {
     // The input is read again when the output is written, and an output may
     // lie on an input: everything reads a copy.
@@ -530,26 +555,27 @@ void DuskhavenHall::runChunk(int count, int phase, const float* left, const floa
         for (int i = 0; i < count; ++i) reverbIn[c][i] = admitted(raw[c][i]) * open[i];
     }
     preDelay.process(count, reverbIn[0], reverbIn[1]);
-    early.process(count, phase, reverbIn[0], reverbIn[1], reflections[0], reflections[1]);
+    early.process(kernels, count, phase, reverbIn[0], reverbIn[1], reflections[0], reflections[1]);
 
     const float inputGain = kInputDiffusionGain * diffusion.value();
     float* const makeUp = glideValues[0];
     for (int i = 0; i < count; ++i) makeUp[i] = makeUpStart + makeUpStep * static_cast<float>(phase + i);
     for (int c = 0; c < 2; ++c) {
-        inputDiffusion[c].process(reverbIn[c], count, inputGain);
-        for (int i = 0; i < count; ++i) {
-            const float fed = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
-            const float corrected = filterShelves(tone, toneState[c], fed);
-            reverbIn[c][i] = corrected * makeUp[i];
-        }
+        inputDiffusion[c].process(kernels, reverbIn[c], count, inputGain);
+        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
     }
-    network.process(count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
+    filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, reverbIn[0],
+                   reverbIn[1]);
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] * makeUp[i];
+    }
+    network.process(kernels, count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
 
     const float outputGain = kOutputDiffusionGain * diffusion.value();
     float* const earlyLevel = glideValues[0];
     earlyGain.fill(earlyLevel, count);
     for (int c = 0; c < 2; ++c) {
-        outputDiffusion[c].process(tail[c], count, outputGain);
+        outputDiffusion[c].process(kernels, tail[c], count, outputGain);
         for (int i = 0; i < count; ++i) wet[c][i] = tail[c][i] + earlyLevel[i] * reflections[c][i];
     }
 
@@ -561,28 +587,48 @@ void DuskhavenHall::runChunk(int count, int phase, const float* left, const floa
         wet[0][i] = mid + side;
         wet[1][i] = mid - side;
     }
-    for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < count; ++i) {
-            wet[c][i] = filterSample(lowPass, cutState[c][1], filterSample(highPass, cutState[c][0], wet[c][i]));
-        }
-    }
+    filterChannels(kernels ? kernels->twoSections : nullptr, count, cuts, cutState, wet[0], wet[1]);
     mixOut(count, outLeft, outRight);
 }
 
 // out = wet × wet gain + raw × dry gain, faded against raw by the bypass;
 // bypassed, exactly raw; dry at 0, exactly the scaled wet. The wet is held
 // within kWetLimit, so that what a host may see is bounded whatever it feeds.
+// Where the three hold still, the choices are made once for the whole stretch.
 void DuskhavenHall::mixOut(int count, float* outLeft, float* outRight) {
+    float* const out[2] = {outLeft, outRight};
+    for (float* const x : wet) {
+        for (int i = 0; i < count; ++i) x[i] = std::clamp(x[i], -kWetLimit, kWetLimit);
+    }
+    if (!wetGain.moving() && !dryGain.moving() && !wetShare.moving()) {
+        const float w = wetGain.value(), d = dryGain.value(), share = wetShare.value();
+        for (int c = 0; c < 2; ++c) {
+            const float* const r = raw[c];
+            const float* const x = wet[c];
+            float* const y = out[c];
+            if (share == 0) {
+                std::copy(r, r + count, y);
+            } else if (share == 1 && d == 0) {
+                for (int i = 0; i < count; ++i) y[i] = x[i] * w;
+            } else if (share == 1) {
+                for (int i = 0; i < count; ++i) y[i] = x[i] * w + r[i] * d;
+            } else if (d == 0) {
+                for (int i = 0; i < count; ++i) y[i] = r[i] * (1 - share) + x[i] * w * share;
+            } else {
+                for (int i = 0; i < count; ++i) y[i] = r[i] * (1 - share) + (x[i] * w + r[i] * d) * share;
+            }
+        }
+        return;
+    }
     float* const w = glideValues[0];
     float* const d = glideValues[1];
     float* const share = glideValues[2];
     wetGain.fill(w, count);
     dryGain.fill(d, count);
     wetShare.fill(share, count);
-    float* const out[2] = {outLeft, outRight};
     for (int c = 0; c < 2; ++c) {
         for (int i = 0; i < count; ++i) {
-            float mix = std::clamp(wet[c][i], -kWetLimit, kWetLimit) * w[i];
+            float mix = wet[c][i] * w[i];
             if (d[i] != 0) mix = mix + raw[c][i] * d[i];
             if (share[i] == 1) {
                 out[c][i] = mix;

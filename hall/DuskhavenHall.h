@@ -4,10 +4,12 @@
 
 #include "mix/LinearGlide.h"
 #include "engine/dsp.h"
+#include "simd/Kernel.h"
 #include "hall/AllpassChain.h"
 #include "hall/DecayDesign.h"
 #include "hall/EarlyReflections.h"
 #include "hall/FeedbackNetwork.h"
+#include "hall/HallKernels.h"
 #include "hall/GeometricGlide.h"
 #include "hall/LineLengths.h"
 #include "hall/Modulation.h"
@@ -65,7 +67,13 @@ public:
     int outputChannels() override;
     void describeControls(UI* builder) override;
     void prepare(int sampleRate) override;
+    // process runs the kernels built for simd::widestKernel(); processWith
+    // those of simd::runnableKernel(kernel); processPlain the plain code
+    // alone, which is all an architecture without a vector build runs. All
+    // give the same bits.
     void process(int count, const float* const* inputs, float* const* outputs) override;
+    void processWith(simd::Kernel kernel, int count, const float* const* inputs, float* const* outputs);
+    void processPlain(int count, const float* const* inputs, float* const* outputs);
     int inputChannelRate(int channel) override;
     int outputChannelRate(int channel) override;
     void resetState(int sampleRate) override;
@@ -123,14 +131,15 @@ private:
     };
     Settings currentSettings() const;
     void apply(const Settings& settings, bool atOnce);
-    void tick();
+    void tick(const hall::HallKernels* kernels);
+    void setNextDelays(const hall::HallKernels* kernels, uint64_t at);
     void updateFilters();
     void updateCuts();
-    void runChunk(int count, int phase, const float* left, const float* right, float* outLeft, float* outRight);
+    void run(const hall::HallKernels* kernels, int count, const float* const* inputs, float* const* outputs);
+    void runChunk(const hall::HallKernels* kernels, int count, int phase, const float* left, const float* right, float* outLeft, float* outRight);
     void mixOut(int count, float* outLeft, float* outRight);
-    double delayAt(int line, uint64_t at) const;
-    void moveLines(uint64_t end);
-    void catchUpLines();
+    void moveLines(const hall::HallKernels* kernels, uint64_t end);
+    void catchUpLines(const hall::HallKernels* kernels);
     void recordWrites(int count);
     uint32_t filterStateBits() const;
     void passSilence(int count, bool plusZero, const float* left, const float* right, float* outLeft,
@@ -173,7 +182,7 @@ private:
     float makeUpStart = 0, makeUpStep = 0;  // the tail's input gain over the grid interval
     float makeUpEnd = 0;                    // and at its end
     hall::ShelfFilters tone{};
-    hall::SvfCoefficients highPass{}, lowPass{};
+    hall::SvfCoefficients cuts[2] = {};  // the high-pass, then the low-pass
     hall::SvfState toneState[2][hall::kShelfSections] = {}, cutState[2][2] = {};
 
     // By the sample.

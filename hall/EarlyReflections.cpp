@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/IdlePath.h"
+#include "hall/ValueBits.h"
 
 namespace hall {
 namespace {
@@ -51,7 +52,7 @@ void EarlyReflections::prepare(int sampleRate, int rateCap, double largestSize, 
     const double longest = kPattern[1][kTaps - 1].ms * largestSize / kReferenceSize * rate / 1000 + 2;
     ringSize = 1;
     while (ringSize < longest) ringSize <<= 1;
-    if (rings.size() < 2 * ringSize) rings.resize(2 * ringSize);
+    if (rings.size() < 2 * (ringSize + kMirror)) rings.resize(2 * (ringSize + kMirror));
     clear();
     moveTo(sizeMetres, 0);
 }
@@ -98,15 +99,18 @@ bool EarlyReflections::atRest() const {
 
 // The input at the write position, ahead of the reads of the same frames.
 void EarlyReflections::store(int count, const float* inLeft, const float* inRight) {
-    const uint32_t mask = ringSize - 1;
-    float* const source[2] = {rings.data(), rings.data() + ringSize};
-    uint32_t bits = 0;
-    for (int i = 0; i < count; ++i) {
-        source[0][(written + i) & mask] = inLeft[i];
-        source[1][(written + i) & mask] = inRight[i];
-        bits |= __builtin_bit_cast(uint32_t, inLeft[i]) | __builtin_bit_cast(uint32_t, inRight[i]);
+    const uint32_t head = written & (ringSize - 1);
+    const int before = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(count), ringSize - head));
+    for (int c = 0; c < 2; ++c) {
+        const float* const in = c == 0 ? inLeft : inRight;
+        float* const ring = source(c);
+        std::copy(in, in + before, ring + head);
+        std::copy(in + before, in + count, ring);
+        // The ring's start again after its end.
+        if (head < kMirror) std::copy(ring + head, ring + std::min<uint32_t>(head + count, kMirror), ring + ringSize + head);
+        if (before < count) std::copy(ring, ring + (count - before), ring + ringSize);
     }
-    if constexpr (kIdlePath) stored.record(count, bits);
+    if constexpr (kIdlePath) stored.record(count, bitsOf(inLeft, count) | bitsOf(inRight, count));
 }
 
 void EarlyReflections::pass(int count, const float* inLeft, const float* inRight) {
@@ -114,31 +118,41 @@ void EarlyReflections::pass(int count, const float* inLeft, const float* inRight
     written += static_cast<uint32_t>(count);
 }
 
-uint32_t EarlyReflections::storedBits() const {
-    uint32_t bits = 0;
-    for (float v : rings) bits |= __builtin_bit_cast(uint32_t, v);
-    return bits;
-}
+uint32_t EarlyReflections::storedBits() const { return bitsOf(rings.data(), static_cast<int>(rings.size())); }
 
-void EarlyReflections::process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
-                               float* outRight) {
+void EarlyReflections::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
+                               const float* inRight, float* outLeft, float* outRight) {
     store(count, inLeft, inRight);
     const uint32_t mask = ringSize - 1;
-    const float* const source[2] = {rings.data(), rings.data() + ringSize};
     float* const out[2] = {outLeft, outRight};
     for (int side = 0; side < 2; ++side) {
-        for (int i = 0; i < count; ++i) out[side][i] = 0;
-        for (int tap = 0; tap < kTaps; ++tap) {
-            const float* const ring = source[kPattern[side][tap].source];
-            const float gain = kPattern[side][tap].gain;
-            if (step[side][tap] == 0) {
-                // At rest, on a whole sample.
+        float* __restrict const sum = out[side];
+        bool resting = true;
+        for (int tap = 0; tap < kTaps; ++tap) resting = resting && step[side][tap] == 0;
+        if (resting) {
+            // Every tap on a whole sample, its stretch one run.
+            const float* reflected[kTaps];
+            float gains[kTaps];
+            for (int tap = 0; tap < kTaps; ++tap) {
                 const uint32_t back = static_cast<uint32_t>(start[side][tap]);
-                for (int i = 0; i < count; ++i) {
-                    out[side][i] = out[side][i] + gain * ring[(written + static_cast<uint32_t>(i) - back) & mask];
-                }
+                reflected[tap] = source(kPattern[side][tap].source) + ((written - back) & mask);
+                gains[tap] = kPattern[side][tap].gain;
+            }
+            if (kernels) {
+                kernels->tapSums({count, kTaps, reflected, gains, sum});
                 continue;
             }
+            for (int i = 0; i < count; ++i) sum[i] = 0;
+            for (int tap = 0; tap < kTaps; ++tap) {
+                const float* __restrict const from = reflected[tap];
+                for (int i = 0; i < count; ++i) sum[i] = sum[i] + gains[tap] * from[i];
+            }
+            continue;
+        }
+        for (int i = 0; i < count; ++i) sum[i] = 0;
+        for (int tap = 0; tap < kTaps; ++tap) {
+            const float* const ring = source(kPattern[side][tap].source);
+            const float gain = kPattern[side][tap].gain;
             for (int i = 0; i < count; ++i) {
                 const float at = start[side][tap] + step[side][tap] * static_cast<float>(phase + i);
                 const uint32_t whole = static_cast<uint32_t>(at);
@@ -146,7 +160,7 @@ void EarlyReflections::process(int count, int phase, const float* inLeft, const 
                 const uint32_t t = written + static_cast<uint32_t>(i);
                 const float nearer = ring[(t - whole) & mask];
                 const float farther = ring[(t - whole - 1) & mask];
-                out[side][i] = out[side][i] + gain * (nearer + (farther - nearer) * fraction);
+                sum[i] = sum[i] + gain * (nearer + (farther - nearer) * fraction);
             }
         }
     }

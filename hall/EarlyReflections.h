@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hall/HallKernels.h"
 #include "hall/RingQuiet.h"
 #include "mix/LinearGlide.h"
 
@@ -21,6 +22,7 @@ class EarlyReflections {
 public:
     static constexpr int kTaps = 10;
     static constexpr double kReferenceSize = 25.0;  // m, where the pattern's times are as written
+    static constexpr int kMaxCount = 32;
 
     // Rings that hold the pattern at the largest size; silent, taps placed
     // for `sizeMetres` at once.
@@ -33,9 +35,11 @@ public:
     // At a grid point: where each tap goes over the coming `interval` frames.
     void advance(int interval);
 
-    // `count` frames from `phase` frames into the grid interval: the
-    // pre-delayed input in, each side's reflections out.
-    void process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    // `count` frames (at most kMaxCount) from `phase` frames into the grid
+    // interval: the pre-delayed input in, each side's reflections out.
+    // In `kernels`' instruction set, or the plain code without them.
+    void process(const HallKernels* kernels, int count, int phase, const float* inLeft, const float* inRight,
+                 float* outLeft, float* outRight);
 
     // For the idle path: what the rings hold, by the bits of every sample
     // stored, and whether every tap rests on its place for the interval.
@@ -53,14 +57,19 @@ public:
     uint32_t storedBits() const;
 
 private:
+    // Each ring repeats its first kMirror slots after its end, so that a
+    // resting tap reads a stretch as one run across the wrap.
+    static constexpr uint32_t kMirror = kMaxCount;
+
     float tapPosition(int side, int tap, double sizeMetres) const;
+    float* source(int channel) { return rings.data() + channel * (ringSize + kMirror); }
     void store(int count, const float* inLeft, const float* inRight);
 
     int rate = 1;
     LinearGlide position[2][kTaps];
     float start[2][kTaps] = {};  // the interval's first position, in samples
     float step[2][kTaps] = {};   // and its change per frame
-    std::vector<float> rings;    // left input, then right input
+    std::vector<float> rings;    // left input, then right input, each with its mirror
     uint32_t ringSize = 1;
     uint32_t written = 0;
     RingQuiet stored;

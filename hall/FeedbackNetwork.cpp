@@ -4,28 +4,15 @@
 #include <cmath>
 
 #include "engine/IdlePath.h"
+#include "hall/NetworkSigns.h"
+#include "hall/ValueBits.h"
 
 namespace hall {
-namespace {
-
-constexpr float kInputSigns[kLines] = {1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, -1, 1, -1, -1, -1};
-constexpr float kLeftTaps[kLines] = {1, -1, -1, 1, 1, -1, 1, -1, -1, 1, 1, -1, -1, -1, -1, -1};
-constexpr float kRightTaps[kLines] = {1, -1, -1, -1, -1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, 1};
-
-// The two sides' taps are orthogonal over all lines and over each side's
-// own lines, so that even a one-sided input's first pass decorrelates.
-constexpr float tapProduct(int first, int stride) {
-    float sum = 0;
-    for (int i = first; i < kLines; i += stride) sum += kLeftTaps[i] * kRightTaps[i];
-    return sum;
-}
-static_assert(tapProduct(0, 1) == 0 && tapProduct(0, 2) == 0 && tapProduct(1, 2) == 0);
-
-}  // namespace
 
 void FeedbackNetwork::prepare(uint32_t size) {
     ringSize = size;
-    if (rings.size() < static_cast<size_t>(kLines) * ringSize) rings.resize(static_cast<size_t>(kLines) * ringSize);
+    stride = ringSize + kRingGap;
+    if (rings.size() < static_cast<size_t>(kLines) * stride) rings.resize(static_cast<size_t>(kLines) * stride);
     clear();
 }
 
@@ -60,8 +47,27 @@ void FeedbackNetwork::setFilters(int line, const ShelfFilters& f) {
     }
 }
 
-void FeedbackNetwork::process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
-                              float* outRight) {
+void FeedbackNetwork::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
+                              const float* inRight, float* outLeft, float* outRight) {
+    if (kernels) {
+        const NetworkRun run{count,  phase,  written,      ringSize - 1, stride,   rings.data(),       base,
+                             offset, step,   interpolated, sections,     {inLeft, inRight}, {outLeft, outRight}};
+        kernels->network(run);
+    } else {
+        processPlain(count, phase, inLeft, inRight, outLeft, outRight);
+    }
+    if constexpr (kIdlePath) {
+        // The slots the stretch wrote, whichever code wrote them; the copy
+        // after a ring's end repeats its first.
+        for (int i = 0; i < kLines; ++i) {
+            writtenBits |= bitsOfSlots(rings.data() + static_cast<size_t>(i) * stride, ringSize - 1, written, count);
+        }
+    }
+    written += static_cast<uint32_t>(count);
+}
+
+void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
+                                   float* outRight) {
     const uint32_t mask = ringSize - 1;
     float* const lines = rings.data();
     // The rows in locals, so that the ring writes cannot make the compiler
@@ -74,7 +80,6 @@ void FeedbackNetwork::process(int count, int phase, const float* inLeft, const f
     std::copy(std::begin(offset), std::end(offset), start);
     std::copy(std::begin(step), std::end(step), slope);
     std::copy(std::begin(base), std::end(base), whole);
-    uint32_t bits = 0;
     for (int s = 0; s < count; ++s) {
         const uint32_t t = written + static_cast<uint32_t>(s);
         const float frames = static_cast<float>(phase + s);
@@ -87,7 +92,7 @@ void FeedbackNetwork::process(int count, int phase, const float* inLeft, const f
             const float half = (at - static_cast<float>(below) - 1) * 0.5f;
             const float a = (half * half - half) - half * half * half;
             const uint32_t back = t - whole[i] - static_cast<uint32_t>(below);
-            const float* const ring = lines + static_cast<size_t>(i) * ringSize;
+            const float* const ring = lines + static_cast<size_t>(i) * stride;
             z[i] = ring[(back - 1) & mask] + a * (ring[back & mask] - previous[i]);
             previous[i] = z[i];
         }
@@ -122,16 +127,16 @@ void FeedbackNetwork::process(int count, int phase, const float* inLeft, const f
                 z[i] = svfStep(r.a1[i], r.a2[i], r.a3[i], r.m0[i], r.m1[i], r.m2[i], r.s1[i], r.s2[i], z[i]);
             }
         }
-        for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * ringSize + (t & mask)] = z[i];
-        for (int i = 0; i < kLines; ++i) bits |= __builtin_bit_cast(uint32_t, z[i]);
+        for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + (t & mask)] = z[i];
+        if ((t & mask) == 0) {
+            for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + ringSize] = z[i];
+        }
     }
     std::copy(std::begin(previous), std::end(previous), interpolated);
     for (int k = 0; k < kShelfSections; ++k) {
         std::copy(std::begin(rows[k].s1), std::end(rows[k].s1), sections[k].s1);
         std::copy(std::begin(rows[k].s2), std::end(rows[k].s2), sections[k].s2);
     }
-    written += static_cast<uint32_t>(count);
-    if constexpr (kIdlePath) writtenBits |= bits;
 }
 
 void FeedbackNetwork::settleState() {
@@ -144,20 +149,11 @@ void FeedbackNetwork::settleState() {
 }
 
 uint32_t FeedbackNetwork::stateBits() const {
-    uint32_t bits = 0;
-    for (float v : interpolated) bits |= __builtin_bit_cast(uint32_t, v);
-    for (const SectionRows& rows : sections) {
-        for (int i = 0; i < kLines; ++i) {
-            bits |= __builtin_bit_cast(uint32_t, rows.s1[i]) | __builtin_bit_cast(uint32_t, rows.s2[i]);
-        }
-    }
+    uint32_t bits = bitsOf(interpolated, kLines);
+    for (const SectionRows& rows : sections) bits |= bitsOf(rows.s1, kLines) | bitsOf(rows.s2, kLines);
     return bits;
 }
 
-uint32_t FeedbackNetwork::storedBits() const {
-    uint32_t bits = stateBits();
-    for (float v : rings) bits |= __builtin_bit_cast(uint32_t, v);
-    return bits;
-}
+uint32_t FeedbackNetwork::storedBits() const { return stateBits() | bitsOf(rings.data(), static_cast<int>(rings.size())); }
 
 }  // namespace hall

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hall/DecayDesign.h"
+#include "hall/HallKernels.h"
 #include "hall/LineLengths.h"
 #include "hall/StateVariableFilter.h"
 
@@ -61,8 +62,10 @@ public:
     }
     void setFilters(int line, const ShelfFilters& filters);
 
-    // `count` frames, `phase` frames into the grid interval.
-    void process(int count, int phase, const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    // `count` frames, `phase` frames into the grid interval, in `kernels`'
+    // instruction set, or the plain code without them.
+    void process(const HallKernels* kernels, int count, int phase, const float* inLeft, const float* inRight,
+                 float* outLeft, float* outRight);
 
     // For the idle path. The bits of every value process stores into the
     // rings, ORed, until the engine takes them and sets it to 0.
@@ -79,13 +82,19 @@ public:
     void settleState();
 
 private:
-    struct SectionRows {
-        float a1[kLines], a2[kLines], a3[kLines], m0[kLines], m1[kLines], m2[kLines];
-        float s1[kLines], s2[kLines];  // the state
-    };
+    void processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
+                      float* outRight);
 
-    std::vector<float> rings;
+    // The rings lie a cache line apart beyond their power-of-two size: at a
+    // power-of-two stride the sixteen writes of a frame, and many reads,
+    // would fall into one set of the first-level cache, whose ways they
+    // overflow. The first slot after a ring's end holds a copy of its first,
+    // so that the interpolator's two taps are always side by side.
+    static constexpr uint32_t kRingGap = 16;
+
+    std::vector<float> rings;  // line i's ring from i × stride
     uint32_t ringSize = 1;
+    uint32_t stride = 1;
     uint32_t written = 0;
     uint32_t base[kLines] = {};
     alignas(64) float offset[kLines] = {};  // the delay is base + offset + step × frames into the interval

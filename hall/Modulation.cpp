@@ -24,9 +24,13 @@ void LineModulation::prepare(int sampleRate) {
     }
 }
 
-double LineModulation::at(int line, uint64_t frame) const {
-    const uint32_t phase = kPhases[line] + static_cast<uint32_t>(frame) * increments[line];
-    return sineOfTurns(phase * kTurnsPerPhase);
+void LineModulation::at(const HallKernels* kernels, uint64_t frame, double (&values)[kLines]) const {
+    double turns[kLines];
+    for (int line = 0; line < kLines; ++line) {
+        const uint32_t phase = kPhases[line] + static_cast<uint32_t>(frame) * increments[line];
+        turns[line] = phase * kTurnsPerPhase;
+    }
+    (kernels ? kernels->sines : sinesOfTurns)(turns, values, kLines);
 }
 
 }  // namespace hall

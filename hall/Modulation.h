@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "hall/HallKernels.h"
 #include "hall/LineLengths.h"
 
 namespace hall {
@@ -13,8 +14,9 @@ namespace hall {
 class LineModulation {
 public:
     void prepare(int sampleRate);
-    // In [-1, 1].
-    double at(int line, uint64_t frame) const;
+    // Each line's value at `frame`, in [-1, 1], in `kernels`' instruction
+    // set, or the plain code without them.
+    void at(const HallKernels* kernels, uint64_t frame, double (&values)[kLines]) const;
 
 private:
     uint32_t increments[kLines] = {};  // turns per frame, times 2^32

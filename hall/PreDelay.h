@@ -37,6 +37,8 @@ public:
     uint32_t storedBits() const;
 
 private:
+    void delayAtRest(int count, float* left, float* right);
+
     std::vector<float> rings;  // left, then right
     uint32_t ringSize = 1;
     uint32_t longest = 0;

@@ -8,14 +8,12 @@ namespace {
 // Butterworth of the fourth order: 2 cos(π/8) and 2 cos(3π/8).
 constexpr double kSectionDamping[2] = {1.84775906502257351225, 0.76536686473017954346};
 
-// Within the limit; a gain that is not a number, from a design pushed past
-// what doubles hold, is none.
-double limited(double db) {
+}  // namespace
+
+double limitedShelfDb(double db) {
     if (!(db == db)) return 0;
     return std::clamp(db, -kShelfLimitDb, kShelfLimitDb);
 }
-
-}  // namespace
 
 ShelfFilters ShelfDesign::coefficients() const {
     ShelfFilters filters;
@@ -30,8 +28,8 @@ double ShelfDesign::powerGain(double tangent) const {
 }
 
 ShelfDesign shelves(const Crossovers& crossovers, double lowDb, double highDb, double scale) {
-    const double low = limited(lowDb) / 2;
-    const double high = limited(highDb) / 2;
+    const double low = limitedShelfDb(lowDb) / 2;
+    const double high = limitedShelfDb(highDb) / 2;
     return {{lowShelf(crossovers.low, kSectionDamping[0], low, scale),
              lowShelf(crossovers.low, kSectionDamping[1], low, 1),
              highShelf(crossovers.high, kSectionDamping[0], high, 1),

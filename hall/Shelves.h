@@ -28,14 +28,13 @@ struct Crossovers {
 inline constexpr int kShelfSections = 4;
 inline constexpr double kShelfLimitDb = 24;
 
+// A shelf's gain in dB as the shelves take it: within the limit; one that
+// is not a number, from a design pushed past what doubles hold, is none.
+double limitedShelfDb(double db);
+
 struct ShelfFilters {
     SvfCoefficients section[kShelfSections];
 };
-
-inline float filterShelves(const ShelfFilters& filters, SvfState (&state)[kShelfSections], float x) {
-    for (int s = 0; s < kShelfSections; ++s) x = filterSample(filters.section[s], state[s], x);
-    return x;
-}
 
 struct ShelfDesign {
     SvfDesign section[kShelfSections];

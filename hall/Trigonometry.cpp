@@ -3,27 +3,19 @@
 #include <cmath>
 #include <limits>
 
+#include "hall/SineSeries.h"
+
 namespace hall {
 namespace {
-
-constexpr double kTwoPi = 6.28318530717958647692;
 
 struct SineCosine {
     double sine, cosine;
 };
 
-// sin and cos of x radians for |x| <= π/4 by their Taylor series to x^19
-// and x^18, whose next terms are below 2^-60 there, in Horner's form with
-// the factors 1 / ((k + 1) k) and 1 / (k (k - 1)) for k = 18, 16, ..., 2.
-constexpr double kSineFactors[9] = {1.0 / 342, 1.0 / 272, 1.0 / 210, 1.0 / 156, 1.0 / 110,
-                                    1.0 / 72,  1.0 / 42,  1.0 / 20,  1.0 / 6};
-constexpr double kCosineFactors[9] = {1.0 / 306, 1.0 / 240, 1.0 / 182, 1.0 / 132, 1.0 / 90,
-                                      1.0 / 56,  1.0 / 30,  1.0 / 12,  1.0 / 2};
-
 SineCosine nearZero(double x) {
     const double x2 = x * x;
     double s = 1.0, c = 1.0;
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kSeriesTerms; ++k) {
         s = 1.0 - s * x2 * kSineFactors[k];
         c = 1.0 - c * x2 * kCosineFactors[k];
     }
@@ -56,5 +48,7 @@ double tangentOfTurns(double turns) {
     if (r.cosine == 0) return std::numeric_limits<double>::infinity();
     return r.sine / r.cosine;
 }
+
+void sinesOfTurns(const double* turns, double* sines, int count) { sinesInBatches(turns, sines, count); }
 
 }  // namespace hall

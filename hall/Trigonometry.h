@@ -12,4 +12,8 @@ double cosineOfTurns(double turns);
 // Unbounded towards a quarter turn; +infinity exactly there.
 double tangentOfTurns(double turns);
 
+// sines[i] = sineOfTurns(turns[i]), the same bits, for turns from 0 up to
+// 2^31, in loops over the values that the compiler runs in vectors.
+void sinesOfTurns(const double* turns, double* sines, int count);
+
 }  // namespace hall

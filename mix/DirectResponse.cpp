@@ -4,10 +4,9 @@
 #include <functional>
 
 #include "engine/Clamp.h"
-#include "engine/CombTable.h"
-#include "engine/Duskhaven.h"
+#include "simd/LanesScalar.h"
 
-void DirectResponse::reset() { sum[0] = sum[1] = dc[0] = dc[1] = 0; }
+void DirectResponse::reset() { history[0] = history[1] = History{0, 0}; }
 
 void DirectResponse::removeFrom(int count, float* const* samples, const float* const* inputs, float inputGain,
                                 const float* gains) {
@@ -22,8 +21,7 @@ void DirectResponse::removeFrom(int count, float* const* samples, const float* c
 // The DC blocker is a recurrence, so it alone goes sample by sample, both
 // channels' chains side by side in one loop so that they overlap; the comb
 // sums before it and the clips and the gain after it run as passes over the
-// piece, which vectorise. The difference of two values within the clip can
-// reach twice it, so it is clipped again.
+// piece, which vectorise.
 void DirectResponse::removeFromPiece(int count, float* const* samples, const float* const* inputs,
                                      float inputGain, const float* __restrict gains) {
     float* __restrict left = samples[0];
@@ -34,32 +32,19 @@ void DirectResponse::removeFromPiece(int count, float* const* samples, const flo
     alignas(16) float blockedLeft[kPiece];
     alignas(16) float blockedRight[kPiece];
     for (int i = 0; i < count; ++i) {
-        const float xL = Duskhaven::admittedInput(inLeft[i]) * inputGain;
-        const float xR = Duskhaven::admittedInput(inRight[i]) * inputGain;
-        const float directL[kCombsPerChannel] = {xL, xL, xL, xL, xL};
-        const float directR[kCombsPerChannel] = {xR, xR, xR, xR, xR};
-        blockedLeft[i] = combSum(directL, std::plus<float>());
-        blockedRight[i] = combSum(directR, std::plus<float>());
+        blockedLeft[i] = directSum(Duskhaven::admittedInput(inLeft[i]) * inputGain, std::plus<float>());
+        blockedRight[i] = directSum(Duskhaven::admittedInput(inRight[i]) * inputGain, std::plus<float>());
     }
-    float sumLeft = sum[0], sumRight = sum[1], dcLeft = dc[0], dcRight = dc[1];
+    History l = history[0], r = history[1];
     for (int i = 0; i < count; ++i) {
-        const float sL = blockedLeft[i], sR = blockedRight[i];
-        dcLeft = (dcLeft * Duskhaven::kDcPole - sumLeft) + sL;
-        dcRight = (dcRight * Duskhaven::kDcPole - sumRight) + sR;
-        sumLeft = sL;
-        sumRight = sR;
-        blockedLeft[i] = dcLeft;
-        blockedRight[i] = dcRight;
+        blockedLeft[i] = blockDirect(l, blockedLeft[i]);
+        blockedRight[i] = blockDirect(r, blockedRight[i]);
     }
-    sum[0] = sumLeft;
-    sum[1] = sumRight;
-    dc[0] = dcLeft;
-    dc[1] = dcRight;
+    history[0] = l;
+    history[1] = r;
     const float lo = loopBound(Duskhaven::kOutputClampLow), hi = loopBound(Duskhaven::kOutputClampHigh);
     for (int i = 0; i < count; ++i) {
-        const float echoesL = left[i] - clampInLoop(blockedLeft[i], lo, hi);
-        const float echoesR = right[i] - clampInLoop(blockedRight[i], lo, hi);
-        left[i] = clampInLoop(echoesL, lo, hi) * gains[i];
-        right[i] = clampInLoop(echoesR, lo, hi) * gains[i];
+        left[i] = echoesOf<LanesScalar>(left[i], blockedLeft[i], gains[i], lo, hi);
+        right[i] = echoesOf<LanesScalar>(right[i], blockedRight[i], gains[i], lo, hi);
     }
 }

@@ -216,12 +216,11 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
         rawRight = inputCopyRight;
     }
 
-    const bool silent = silentInput(count);
-    if (silent && idle()) {
+    if (idle() && silentInput(count)) {
         passSilence(count, outLeft, outRight);
         return;
     }
-    feedAcross(count);
+    const bool silent = feedAcross(count);
     const float* in[2];
     preDelay.process(count, reverbInLeft, reverbInRight, &in[0], &in[1]);
     preDelay.countQuiet(count, silent);
@@ -229,9 +228,7 @@ void DuskhavenMix::processSegment(Duskhaven::Kernel kernel, int count, const flo
     float* const wet[2] = {wetLeft, wetRight};
     engine.processWith(kernel, count, in, wet);
     makeUp.fill(makeUps, count);
-    direct.removeFrom(count, wet, in, engine.tailLevel, makeUps);
-    diffusion.process(kernel, count, wetLeft, wetRight);
-    clipWet(count, makeUps);
+    diffusion.processEchoes(kernel, count, wetLeft, wetRight, direct, in, engine.tailLevel, makeUps);
     mixOut(count, outLeft, outRight);
     frame += static_cast<uint64_t>(count);
 }
@@ -296,36 +293,42 @@ void DuskhavenMix::mixSilence(int count, float* outLeft, float* outRight) {
 // The reverb's input, written into the pre-delay: each side with its share
 // k of the other; at k = 0 exactly as it came. A sample the engine would not
 // admit is silence before the two are summed, so that it cannot reach the
-// combs diluted by the cross-feed.
-void DuskhavenMix::feedAcross(int count) {
+// combs diluted by the cross-feed. Tells whether the input was silent, as
+// silentInput does, from the same pass over it.
+bool DuskhavenMix::feedAcross(int count) {
     float* const inLeft = preDelay.input(0);
     float* const inRight = preDelay.input(1);
     const float* __restrict left = rawLeft;
     const float* __restrict right = rawRight;
+    uint32_t bits = 0;
     if (!crossFeed.moving()) {
         const float k = crossFeed.value(), keep = 1 - k;
         if (k == 0) {
             for (int i = 0; i < count; ++i) {
+                bits |= __builtin_bit_cast(uint32_t, left[i]) | __builtin_bit_cast(uint32_t, right[i]);
                 inLeft[i] = Duskhaven::admittedInput(left[i]);
                 inRight[i] = Duskhaven::admittedInput(right[i]);
             }
-            return;
+            return (bits << 1) == 0;
         }
         for (int i = 0; i < count; ++i) {
+            bits |= __builtin_bit_cast(uint32_t, left[i]) | __builtin_bit_cast(uint32_t, right[i]);
             const float l = Duskhaven::admittedInput(left[i]), r = Duskhaven::admittedInput(right[i]);
             inLeft[i] = l * keep + r * k;
             inRight[i] = r * keep + l * k;
         }
-        return;
+        return (bits << 1) == 0;
     }
     float* const shares = scratch;
     crossFeed.fill(shares, count);
     for (int i = 0; i < count; ++i) {
+        bits |= __builtin_bit_cast(uint32_t, left[i]) | __builtin_bit_cast(uint32_t, right[i]);
         const float k = shares[i], keep = 1 - k;
         const float l = Duskhaven::admittedInput(left[i]), r = Duskhaven::admittedInput(right[i]);
         inLeft[i] = k != 0 ? l * keep + r * k : l;
         inRight[i] = k != 0 ? r * keep + l * k : r;
     }
+    return (bits << 1) == 0;
 }
 
 // Frozen, the reverb's input glides to silence; the delayed input may lie in
@@ -350,15 +353,6 @@ void DuskhavenMix::muteWhileFrozen(int count, const float** in) {
     for (int i = 0; i < count; ++i) {
         reverbInLeft[i] = open[i] == 1 ? left[i] : left[i] * open[i];
         reverbInRight[i] = open[i] == 1 ? right[i] : right[i] * open[i];
-    }
-}
-
-// The diffused echoes within the clip times the make-up: an all-pass chain
-// passes power unchanged but can raise a peak many times over. The
-// engine's clamp in the form that vectorises.
-void DuskhavenMix::clipWet(int count, const float* __restrict limits) {
-    for (float* __restrict wet : {wetLeft, wetRight}) {
-        for (int i = 0; i < count; ++i) wet[i] = clampInLoop(wet[i], -limits[i], limits[i]);
     }
 }
 

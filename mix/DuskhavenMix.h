@@ -104,9 +104,8 @@ private:
     bool idle() const;
     void passSilence(int count, float* outLeft, float* outRight);
     void mixSilence(int count, float* outLeft, float* outRight);
-    void feedAcross(int count);
+    bool feedAcross(int count);
     void muteWhileFrozen(int count, const float** in);
-    void clipWet(int count, const float* limits);
     void mixOut(int count, float* outLeft, float* outRight);
     void mixOutSteady(int count, float* outLeft, float* outRight);
 

@@ -21,6 +21,19 @@ void PreDelay::jumpTo(uint32_t delay) {
 // The block just written at `position` into one ring: what went past the
 // end belongs at the start, and what went into the start is repeated after
 // the end.
+// The slots the next block is written into were last written a whole ring
+// ago and have long left the caches: asked for now, they arrive while the
+// rest of this block is computed, and the next block's writes do not wait
+// for them.
+void PreDelay::fetchAhead(int count) const {
+    constexpr int kSlotsPerLine = kCacheLine / sizeof(float);
+    const uint32_t next = (position + static_cast<uint32_t>(count)) & (kRingSize - 1);
+    for (int slot = 0; slot < kMaxBlock; slot += kSlotsPerLine) {
+        __builtin_prefetch(ringLeft + next + slot, 1);
+        __builtin_prefetch(ringRight + next + slot, 1);
+    }
+}
+
 void PreDelay::repeatEnds(float* ring, int count) const {
     const uint32_t start = position & (kRingSize - 1), end = start + static_cast<uint32_t>(count);
     if (end > kRingSize) std::memcpy(ring, ring + kRingSize, (end - kRingSize) * sizeof(float));
@@ -34,6 +47,7 @@ void PreDelay::process(int count, float* left, float* right, const float** delay
                        const float** delayedRight) {
     repeatEnds(ringLeft, count);
     repeatEnds(ringRight, count);
+    fetchAhead(count);
     if (!fade.moving() && requested == current) {
         // The whole block in, then the whole block out, which gives what
         // sample after sample gives, as no delay reaches round onto the block.

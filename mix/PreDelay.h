@@ -55,6 +55,7 @@ public:
 private:
     static constexpr uint32_t kSlots = kRingSize + kMaxBlock;
     void repeatEnds(float* ring, int count) const;
+    void fetchAhead(int count) const;
     float read(const float* ring, uint32_t at, uint32_t delay) const {
         return ring[(at - delay) & (kRingSize - 1)];
     }

@@ -10,6 +10,11 @@
 # Then Duskhaven Mix on an insert: the phrase, dry and wet together, through
 # two of its presets, and their impulse responses (wet only) at Diffusion 0
 # and 100 %, with spectrograms, RT60 and echo density, in build/demo/mix/.
+# Last Duskhaven Hall, in build/demo/hall/: the wet impulse response of its
+# defaults and every preset measured with build/acoustics/ir_report (RT60 by
+# octave band, echo density, colour and the rest) and its wet level for pink
+# noise; for two presets the phrase on an insert, spectrograms, and a plot of
+# the RT60 by octave band against the decay curve each sets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,10 +48,13 @@ bundle=$(find "$prefix" -type d -name Duskhaven.lv2)
 export LV2_PATH=${bundle%/*}
 uri=$(sed -n 's/^DUSKHAVEN_PLUGIN_URI:[A-Z]*=//p' build/CMakeCache.txt)
 
-# One line per preset of a presets file, in N-Triples order:
-# label, Decay, Roomsize, Tail_level, separated by tabs.
+# preset_table FILE SYMBOL...: one line per preset of a presets file, in
+# N-Triples order: its label and the values it gives the ports named,
+# separated by tabs.
 preset_table() {
-    sordi -i turtle -o ntriples "$1" "file://$1" | awk '
+    local file=$1
+    shift
+    sordi -i turtle -o ntriples "$file" "file://$file" | awk -v symbols="$*" '
         function literal(o) { sub(/^"/, "", o); sub(/"[^"]*$/, "", o); return o }
         {
             subject = $1; predicate = $2
@@ -58,10 +66,30 @@ preset_table() {
         predicate ~ /presets#value>$/    { value[subject] = literal(object) }
         END {
             for (port in owner) setting[owner[port], symbol[port]] = value[port]
+            count = split(symbols, wanted, " ")
             for (i = 1; i <= n; ++i) {
                 p = order[i]
-                printf "%s\t%s\t%s\t%s\n", label[p], setting[p, "Decay"], setting[p, "Roomsize"], setting[p, "Tail_level"]
+                line = label[p]
+                for (k = 1; k <= count; ++k) line = line "\t" setting[p, wanted[k]]
+                print line
             }
+        }'
+}
+
+# port_defaults FILE SYMBOL...: the defaults a plug-in's description gives
+# the ports named, separated by tabs.
+port_defaults() {
+    local file=$1
+    shift
+    sordi -i turtle -o ntriples "$file" "file://$file" | awk -v symbols="$*" '
+        function literal(o) { sub(/^"/, "", o); sub(/"[^"]*$/, "", o); return o }
+        { object = substr($0, length($1) + length($2) + 3); sub(/ \.$/, "", object) }
+        $2 ~ /lv2core#symbol>$/  { symbol[$1] = literal(object) }
+        $2 ~ /lv2core#default>$/ { value[$1] = literal(object) }
+        END {
+            for (port in symbol) byName[symbol[port]] = value[port]
+            count = split(symbols, wanted, " ")
+            for (k = 1; k <= count; ++k) printf "%s%s", byName[wanted[k]], k < count ? "\t" : "\n"
         }'
 }
 
@@ -111,10 +139,12 @@ make_impulse() {
 }
 
 # render LABEL INPUT OUTPUT [PLUGIN_URI [lv2file options...]]
+# through the preset LABEL, or at the defaults when LABEL is empty.
 render() {
-    local label=$1 input=$2 output=$3 plugin=${4:-$uri}
+    local label=$1 input=$2 output=$3 plugin=${4:-$uri} preset_option=()
     shift $(($# < 4 ? $# : 4))
-    if ! lv2file -i "$input" -o "$output" -P "$label" "$@" "$plugin" >"$work/lv2file.log" 2>&1; then
+    [ -n "$label" ] && preset_option=(-P "$label")
+    if ! lv2file -i "$input" -o "$output" "${preset_option[@]}" "$@" "$plugin" >"$work/lv2file.log" 2>&1; then
         cat "$work/lv2file.log" >&2
         return 1
     fi
@@ -146,7 +176,7 @@ step "synthesising the dry test phrase"
 make_phrase "$out/dry-phrase.wav"
 
 # Shortest tail first.
-presets=$(preset_table "$bundle/presets.ttl" | while IFS=$'\t' read -r label decay room tail; do
+presets=$(preset_table "$bundle/presets.ttl" Decay Roomsize Tail_level | while IFS=$'\t' read -r label decay room tail; do
     printf '%s\t%s\t%s\t%s\t%s\n' "$(longest_comb_rt60 "$decay" "$room")" "$label" "$decay" "$room" "$tail"
 done | sort -g)
 count=$(wc -l <<<"$presets")
@@ -246,3 +276,174 @@ echo "sound, 1 for noise, near 0 for separate echoes):"
 echo
 printf '%-13s %9s %9s %13s %12s  %s\n' "preset" "Diffusion" "RT60 (s)" "density mean" "density min" "files"
 printf '%s\n' "${mix_rows[@]}"
+
+# Duskhaven Hall. First the defaults and every preset, measured: the wet
+# impulse response (Dry off, Wet 0 dB) through build/acoustics/ir_report,
+# and the wet's level for pink noise with the cuts open and at full width
+# (the conditions under which Wet 0 dB means the input's power) through
+# build/acoustics/steady_level. Then two presets heard and drawn: the phrase
+# on an insert (the plug-in's own Dry 0 dB and Wet -12 dB), spectrograms of
+# it and of the impulse response, and the RT60 by octave band against the
+# curve the preset sets.
+hall_uri=${uri}Hall
+hall_out=$out/hall
+mkdir -p "$hall_out"
+report=build/acoustics/ir_report
+level=build/acoustics/steady_level
+noise=build/acoustics/pink_noise
+wet_only=(-p Dry:-60 -p Wet:0)
+level_conditions=("${wet_only[@]}" -p Low_cut:20 -p High_cut:20000 -p Width:100)
+curve_symbols=(Decay_time Low_decay Low_crossover High_decay High_crossover)
+bands=(125 250 500 1000 2000 4000 8000)
+drawn=("Concert Hall" "Cathedral")
+
+# label ("(defaults)" for the description's defaults), decay time, low and
+# high multiples and crossovers (250.0 written as 250); shortest decay first.
+hall_settings=$({
+    printf '(defaults)\t%s\n' "$(port_defaults "$bundle/DuskhavenHall.ttl" "${curve_symbols[@]}")"
+    preset_table "$bundle/hall-presets.ttl" "${curve_symbols[@]}" | sort -t $'\t' -k2,2g
+} | awk -F '\t' -v OFS='\t' '{ for (i = 2; i <= NF; ++i) $i = sprintf("%g", $i); print }')
+hall_count=$(wc -l <<<"$hall_settings")
+rt60_rows=()
+tail_rows=()
+index=0
+while IFS=$'\t' read -r label decay low low_x high high_x; do
+    index=$((index + 1))
+    preset=$label
+    [ "$label" = "(defaults)" ] && preset=""
+    slug=$(tr 'A-Z ' 'a-z-' <<<"${preset:-defaults}")
+    slowest=$(awk -v t="$decay" -v l="$low" -v h="$high" 'BEGIN { m = l > h ? l : h; print t * (m > 1 ? m : 1) }')
+    # Long enough for every band to fall past T30's -35 dB with room.
+    ir_seconds=$(awk -v s="$slowest" 'BEGIN { print int(1.5 * s + 1.5) }')
+    step "Duskhaven Hall [$index/$hall_count] $label: wet impulse response ($ir_seconds s) and level"
+    make_impulse "$work/impulse.wav" "$ir_seconds"
+    render "$preset" "$work/impulse.wav" "$hall_out/$slug.impulse.wav" "$hall_uri" "${wet_only[@]}"
+    "$report" "$hall_out/$slug.impulse.wav" >"$hall_out/$slug.report.txt"
+
+    # Once the tail has built up (0.35 of the slowest region's RT60 and a
+    # second), over 10 s.
+    from=$(awk -v s="$slowest" 'BEGIN { printf "%.2f", 0.35 * s + 1 }')
+    to=$(awk -v f="$from" 'BEGIN { print f + 10 }')
+    "$noise" "$work/pink.wav" "$(awk -v t="$to" 'BEGIN { print t + 0.5 }')" "$rate" 17 -12 >/dev/null
+    render "$preset" "$work/pink.wav" "$work/pink.wet.wav" "$hall_uri" "${level_conditions[@]}"
+    wet_level=$("$level" "$work/pink.wet.wav" "$work/pink.wav" "$from" "$to" | awk '$1 == "relative_power_db" { print $2 }')
+
+    measured=()
+    for band in "${bands[@]}"; do
+        measured+=("$(awk -v k="rt60_${band}_s" '$1 == k { print $2 }' "$hall_out/$slug.report.txt")")
+    done
+    rt60_rows+=("$(printf '%-15s %6s %5s %5s %6s %6s  %6s %6s %6s %6s %6s %6s %6s' "$label" "$decay" "$low" "$high" \
+        "$low_x" "$high_x" "${measured[@]}")")
+    tail_rows+=("$(awk -v name="$label" -v lvl="$wet_level" -v files="$hall_out/$slug.{impulse.wav,report.txt}" '
+        { v[$1] = $2 }
+        END {
+            printf "%-15s %8s %7s %8s %7s %9s %7s %6s  %s", name, v["echo_density"], v["colour_db"], v["flutter_db"],
+                v["stereo_correlation"], v["fine_structure_correlation"],
+                v["slap_share"] == "-" ? "-" : sprintf("%.1f", 100 * v["slap_share"]), lvl, files
+        }' "$hall_out/$slug.report.txt")")
+done <<<"$hall_settings"
+
+# The set curve as steps over the plot's range (T × Low decay below the low
+# crossover, T between, T × High decay above the high one) and the measured
+# bands, for gnuplot.
+write_curves() {
+    local slug=$1 decay=$2 low=$3 low_x=$4 high=$5 high_x=$6
+    awk -v t="$decay" -v l="$low" -v lx="$low_x" -v h="$high" -v hx="$high_x" 'BEGIN {
+        print "# frequency_hz set_rt60_s"
+        printf "62.5 %g\n%g %g\n%g %g\n%g %g\n%g %g\n16000 %g\n", l * t, lx, l * t, lx, t, hx, t, hx, h * t, h * t
+    }' >"$hall_out/$slug.set-curve.dat"
+    {
+        echo "# band_hz rt60_s range"
+        for band in "${bands[@]}"; do
+            awk -v b="$band" '$1 == "rt60_" b "_s" { t = $2 } $1 == "range_" b { r = $2 } END { print b, t == "-" ? "?" : t, r }' \
+                "$hall_out/$slug.report.txt"
+        done
+    } >"$hall_out/$slug.rt60.dat"
+}
+
+drawn_rows=()
+drawn_phrases=()
+panels=()
+for label in "${drawn[@]}"; do
+    slug=$(tr 'A-Z ' 'a-z-' <<<"$label")
+    IFS=$'\t' read -r _ decay low low_x high high_x < <(awk -F '\t' -v l="$label" '$1 == l' <<<"$hall_settings")
+    step "Duskhaven Hall, $label: the phrase on an insert, spectrograms"
+    render "$label" "$out/dry-phrase.wav" "$hall_out/$slug.phrase.wav" "$hall_uri"
+    sox -V1 "$hall_out/$slug.phrase.wav" -n remix - gain -n \
+        spectrogram -x 900 -y 300 -Z -40 -z 80 -t "Duskhaven Hall, preset \"$label\": the dry phrase on an insert" \
+        -c "Dry 0 dB, Wet -12 dB, at $rate Hz; level re the loudest point" -o "$hall_out/$slug.phrase.spectrogram.png"
+    phrase_peak=$(sox -V1 "$hall_out/$slug.phrase.wav" -n stats 2>&1 | awk '/^Pk lev dB/ { printf "%.2f", $4 }')
+    drawn_phrases+=("$(printf '%-13s %12s  %s' "$label" "$phrase_peak" "$hall_out/$slug.phrase.{wav,spectrogram.png}")")
+
+    mid=$(awk '$1 == "rt60_mid_s" { print $2 }' "$hall_out/$slug.report.txt")
+    density=$(awk '$1 == "echo_density" { print $2 }' "$hall_out/$slug.report.txt")
+    colour=$(awk '$1 == "colour_db" { print $2 }' "$hall_out/$slug.report.txt")
+    shown=$(awk -v t="$decay" 'BEGIN { print 1.2 * t + 0.3 }')
+    sox -V1 "$hall_out/$slug.impulse.wav" -n remix - trim 0.45 "$shown" gain -n \
+        spectrogram -x 900 -y 300 -Z -40 -z 70 \
+        -t "Duskhaven Hall, preset \"$label\": impulse response (wet only)" \
+        -c "RT60 $mid s (500 Hz and 1 kHz), echo density $density, colour $colour dB at $rate Hz; from 50 ms before the impulse" \
+        -o "$hall_out/$slug.spectrogram.png"
+    write_curves "$slug" "$decay" "$low" "$low_x" "$high" "$high_x"
+    panels+=("$slug|$label|$decay|$low|$low_x|$high|$high_x")
+
+    measured=()
+    for band in "${bands[@]}"; do
+        measured+=("$(awk -v k="rt60_${band}_s" '$1 == k { print $2 }' "$hall_out/$slug.report.txt")")
+    done
+    drawn_rows+=("$(printf '%-13s %6s %6s %6s %6s %6s %6s %6s %8s %7s  %s' "$label" "${measured[@]}" "$density" "$colour" \
+        "$hall_out/$slug.{impulse.wav,spectrogram.png,rt60.dat,set-curve.dat}")")
+done
+
+step "Duskhaven Hall: drawing the RT60 by octave band"
+{
+    echo "set terminal pngcairo size 1100,460 font \",10\""
+    echo "set output \"$hall_out/rt60-by-band.png\""
+    echo "set multiplot layout 1,${#panels[@]} title \"Duskhaven Hall: RT60 by octave band of the wet impulse response at $rate Hz (build/acoustics/ir_report) against the decay the preset sets\" noenhanced"
+    echo "set logscale x 2"
+    echo "set xrange [62.5:16000]"
+    echo "set xtics (\"125\" 125, \"250\" 250, \"500\" 500, \"1k\" 1000, \"2k\" 2000, \"4k\" 4000, \"8k\" 8000)"
+    echo "set xlabel \"octave band (Hz)\""
+    echo "set ylabel \"RT60 (s)\""
+    echo "set grid"
+    echo "set key bottom left"
+    for panel in "${panels[@]}"; do
+        IFS='|' read -r slug label decay low low_x high high_x <<<"$panel"
+        top=$(awk -v t="$decay" -v l="$low" -v h="$high" 'BEGIN { m = l > h ? l : h; m = m > 1 ? m : 1; print 1.25 * t * m }')
+        echo "set title \"$label: Decay time $decay s, × $low below $low_x Hz, × $high above $high_x Hz\""
+        echo "set yrange [0:$top]"
+        echo "unset arrow"
+        echo "set arrow from $low_x, graph 0 to $low_x, graph 1 nohead dt 2 lc rgb \"#7f7f7f\""
+        echo "set arrow from $high_x, graph 0 to $high_x, graph 1 nohead dt 2 lc rgb \"#7f7f7f\""
+        echo "plot \"$hall_out/$slug.set-curve.dat\" using 1:2 with lines lw 3 lc rgb \"#9db4d0\" title \"set (crossovers dashed)\", \\"
+        echo "     \"$hall_out/$slug.rt60.dat\" using 1:2 with linespoints pt 7 ps 1.2 lw 1.5 lc rgb \"#c0392b\" title \"measured\""
+    done
+    echo "unset multiplot"
+} | gnuplot
+
+echo
+echo "Duskhaven Hall at $rate Hz, the phrase on an insert (Dry 0 dB, Wet -12 dB; peak in dBFS):"
+echo
+printf '%-13s %12s  %s\n' "preset" "phrase peak" "files"
+printf '%s\n' "${drawn_phrases[@]}"
+echo
+echo "and its impulse responses, wet only (RT60 in s by octave band, T30; echo density 50 to 500 ms;"
+echo "colour in dB, 5.6 for noise); RT60 by band drawn in $hall_out/rt60-by-band.png:"
+echo
+printf '%-13s %6s %6s %6s %6s %6s %6s %6s %8s %7s  %s\n' "preset" 125 250 500 1k 2k 4k 8k "density" "colour" "files"
+printf '%s\n' "${drawn_rows[@]}"
+echo
+echo "Duskhaven Hall, the defaults and every preset at $rate Hz: the decay set (Decay time in s, Low and"
+echo "High decay as multiples, crossovers in Hz) and the RT60 measured by octave band (s):"
+echo
+printf '%-15s %6s %5s %5s %6s %6s  %6s %6s %6s %6s %6s %6s %6s\n' "preset" "decay" "low" "high" "low x" "high x" \
+    125 250 500 1k 2k 4k 8k
+printf '%s\n' "${rt60_rows[@]}"
+echo
+echo "and the tail: echo density (50 to 500 ms), colour and flutter (dB), stereo correlation (0.1 to 1 s),"
+echo "movement (fine-structure correlation), the largest 1 ms share (%), all by ir_report; and the wet's"
+echo "level for pink noise against the input's at Wet 0 dB, the cuts open (dB, steady_level):"
+echo
+printf '%-15s %8s %7s %8s %7s %9s %7s %6s  %s\n' "preset" "density" "colour" "flutter" "stereo" "movement" "slap" \
+    "level" "files"
+printf '%s\n' "${tail_rows[@]}"

@@ -14,6 +14,11 @@ struct LanesScalar {
     static F add(F a, F b) { return a + b; }
     static F sub(F a, F b) { return a - b; }
 
+    // clampTo's two selects lane by lane: a < b ? a : b, and a > b ? a : b
+    // (a NaN in a gives b).
+    static F min(F a, F b) { return a < b ? a : b; }
+    static F max(F a, F b) { return a > b ? a : b; }
+
     static I bitsOf(F v) { return __builtin_bit_cast(uint32_t, v); }
     static F floatOf(I v) { return __builtin_bit_cast(float, v); }
     static I broadcastIndex(uint32_t x) { return x; }

@@ -46,10 +46,10 @@ LINT_PACKAGES=(shellcheck)
 # The benchmark program, built by every build so that it never rots. What
 # scripts/bench.sh needs on top: lilv for the project's own benchmark host,
 # lilv's lv2bench, and the peer reverbs it measures Duskhaven against (ACE
-# Reverb is in the plug-in set Ardour depends on).
+# Reverb is in the plug-in set Ardour depends on), and gnuplot for its chart.
 BENCH_BUILD_PACKAGES=(libbenchmark-dev)
 BENCH_PACKAGES=("${BENCH_BUILD_PACKAGES[@]}" liblilv-dev lilv-utils mda-lv2 swh-lv2 calf-plugins
-                invada-studio-plugins-lv2 ardour-lv2-plugins zam-plugins dragonfly-reverb-lv2)
+                invada-studio-plugins-lv2 ardour-lv2-plugins zam-plugins dragonfly-reverb-lv2 gnuplot-nox)
 # What the demo renders, measures and draws with, and the preset test reads with.
 PRODUCT_PACKAGES=(liblilv-dev libsndfile1-dev lv2file sordi sox gnuplot-nox)
 # libFuzzer and the sanitizers with clang, for scripts/fuzz.sh, which builds

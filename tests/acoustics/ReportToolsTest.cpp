@@ -1,5 +1,5 @@
-// ir_report and pink_noise on the command line, as the demo and a user run
-// them.
+// ir_report, pink_noise and steady_level on the command line, as the demo and
+// a user run them.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -126,6 +126,74 @@ TEST(PinkNoiseTool, WritesTheLibrarysStereoNoise) {
     EXPECT_EQ(sound.samples, stereoPinkNoise(22050, 44100, 9, std::pow(10.0, -20.0 / 20)));
     EXPECT_EQ(run(std::string(PINK_NOISE_COMMAND) + " " + path).status, 1);
     EXPECT_EQ(run(std::string(PINK_NOISE_COMMAND) + " " + path + " 0").status, 1);
+}
+
+// Steady stretches of known power, alternating in sign: the signal silent
+// for 0.5 s, then ±0.05 on both channels (-26.02 dB), then from 1 s ±0.2 on
+// the left alone (a mean square over both channels of 0.02, -16.99 dB); the
+// reference ±0.1 on both (-20 dB) throughout. Times count from the files'
+// first frame, not from the first sound.
+TEST(SteadyLevelTool, MeasuresEachWindowFromTheFilesStart) {
+    const int rate = 48000;
+    std::vector<double> left(2 * rate), right(2 * rate), reference(2 * rate);
+    for (size_t n = 0; n < left.size(); ++n) {
+        const double sign = n % 2 ? -1 : 1;
+        const bool quiet = n >= size_t{rate / 2} && n < size_t{rate};
+        left[n] = sign * (quiet ? 0.05 : n >= size_t{rate} ? 0.2 : 0);
+        right[n] = sign * (quiet ? 0.05 : 0);
+        reference[n] = sign * 0.1;
+    }
+    const std::string signalPath = testing::TempDir() + "steady_signal.wav";
+    const std::string referencePath = testing::TempDir() + "steady_reference.wav";
+    writeSound(signalPath, {rate, 2, interleave({left, right})});
+    writeSound(referencePath, {rate, 2, interleave({reference, reference})});
+
+    struct Window {
+        const char* from;
+        const char* to;
+        double power, relative;  // NAN: no figure
+    };
+    const Window windows[] = {
+        {"0.5", "1", -26.021, -6.021},
+        {"1", "2", -16.990, 3.010},
+        {"0.5", "1.5", 10 * std::log10(0.01125), 10 * std::log10(0.01125) + 20},
+        {"0", "0.5", NAN, NAN},   // the signal silent
+        {"1.5", "2.5", NAN, NAN}, // past the end
+    };
+    for (const Window& w : windows) {
+        const ToolRun r = run(std::string(STEADY_LEVEL_COMMAND) + " " + signalPath + " " + referencePath + " " +
+                              w.from + " " + w.to);
+        const std::string at = std::string(w.from) + " to " + w.to + " s";
+        ASSERT_EQ(r.status, 0) << at;
+        for (const auto& [key, expected] : {std::pair{"power_db", w.power}, std::pair{"relative_power_db", w.relative}}) {
+            if (std::isnan(expected)) {
+                EXPECT_EQ(r.values.at(key), "-") << key << ", " << at;
+            } else {
+                EXPECT_NEAR(number(r, key), expected, 0.001) << key << ", " << at;
+            }
+        }
+        if (std::string(w.to) != "2.5") {
+            EXPECT_NEAR(number(r, "reference_power_db"), -20.0, 0.001) << at;
+        }
+    }
+}
+
+TEST(SteadyLevelTool, FailsOnBadArgumentsAndUnlikeFiles) {
+    const std::string stereo = testing::TempDir() + "steady_stereo.wav";
+    const std::string mono = testing::TempDir() + "steady_mono.wav";
+    const std::string otherRate = testing::TempDir() + "steady_44100.wav";
+    const std::vector<double> noise = gaussianNoise(48000, 7);
+    writeSound(stereo, {48000, 2, interleave({noise, noise})});
+    writeSound(mono, {48000, 1, interleave({noise})});
+    writeSound(otherRate, {44100, 2, interleave({noise, noise})});
+    const std::string tool = STEADY_LEVEL_COMMAND;
+    EXPECT_EQ(run(tool + " " + stereo + " " + stereo + " 0 1").status, 0);
+    for (const std::string& arguments :
+         {stereo + " " + stereo + " 0", stereo + " " + stereo + " 0.5 0.5", stereo + " " + stereo + " -1 1",
+          stereo + " " + stereo + " 0 1s", stereo + " " + mono + " 0 1", stereo + " " + otherRate + " 0 1",
+          stereo + " " + testing::TempDir() + "no-such-file.wav 0 1"}) {
+        EXPECT_EQ(run(tool + " " + arguments).status, 1) << arguments;
+    }
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // what a 32-bit coefficient keeps), and the values that must be exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "hall/Decibels.h"
+#include "hall/HallKernelChoice.h"
 #include "hall/Logarithm.h"
 #include "hall/Trigonometry.h"
+#include "tests/support/Kernels.h"
 
 namespace {
 
@@ -31,6 +36,31 @@ TEST(Trigonometry, AgreesWithTheLibraryOverManyTurns) {
     for (double word : {0.0, 1.0, 1234567.0, 2147483648.0, 4294967295.0}) {
         const double turns = word / 4294967296.0;
         EXPECT_NEAR(sineOfTurns(turns), std::sin(2 * M_PI * (turns - std::round(turns))), 1e-15) << word;
+    }
+}
+
+// The batch form, plain and in every kernel this processor runs, against
+// the single one, to the bit, over every eighth of a turn's edges, the whole
+// turns and values up to the top of its range, in batches of odd lengths.
+TEST(Trigonometry, SinesOfTurnsAreTheBitsOfSineOfTurns) {
+    std::vector<double> turns;
+    for (double eighth = 0; eighth <= 8; ++eighth) {
+        for (double offset : {-1e-12, 0.0, 1e-12, 0.01}) turns.push_back(std::max(0.0, eighth / 8 + offset));
+    }
+    for (double t = 0.0001; t < 2147483648.0; t *= 1.37) turns.push_back(t);
+    turns.push_back(2147483647.75);
+    std::vector<void (*)(const double*, double*, int)> forms = {sinesOfTurns};
+    for (simd::Kernel kernel : supportedKernels()) forms.push_back(hallKernels(kernel)->sines);
+    for (auto* form : forms) {
+        for (int count : {1, 15, 16, 17, static_cast<int>(turns.size())}) {
+            std::vector<double> sines(static_cast<size_t>(count));
+            form(turns.data(), sines.data(), count);
+            for (int i = 0; i < count; ++i) {
+                const double single = sineOfTurns(turns[i]);
+                EXPECT_EQ(std::memcmp(&sines[i], &single, sizeof single), 0)
+                    << turns[i] << " in a batch of " << count << ", form " << (form == sinesOfTurns ? -1 : 1);
+            }
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tests/support/Kernels.h"
+
 std::vector<HallSetting> wetOnly() { return {{&DuskhavenHall::dryDb, -60}, {&DuskhavenHall::wetDb, 0}}; }
 
 void PrintTo(const HallPreset& preset, std::ostream* os) { *os << preset.label; }
@@ -63,4 +65,20 @@ std::vector<float> interleaved(const Stereo& signal) {
         frames[2 * i + 1] = signal.right[i];
     }
     return frames;
+}
+
+std::vector<HallForm> everyHallForm() {
+    std::vector<HallForm> forms = {{true, simd::Kernel::Plain}};
+    for (simd::Kernel kernel : supportedKernels()) forms.push_back({false, kernel});
+    return forms;
+}
+
+std::string hallFormName(const HallForm& form) { return form.plain ? "Plain" : kernelName(form.kernel); }
+
+void PrintTo(const HallForm& form, std::ostream* os) { *os << hallFormName(form); }
+
+void processAs(const HallForm& form, DuskhavenHall& hall, int count, const float* const* inputs,
+               float* const* outputs) {
+    if (form.plain) hall.processPlain(count, inputs, outputs);
+    else hall.processWith(form.kernel, count, inputs, outputs);
 }

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "hall/DuskhavenHall.h"
 #include "hall/HallPresets.h"
+#include "simd/Kernel.h"
 #include "tests/mix/MixHarness.h"
 #include "tests/support/FlushToZeroFixture.h"
 #include "tests/support/SameBits.h"
@@ -51,3 +53,15 @@ Stereo wetImpulseResponse(int rate, const std::vector<HallSetting>& settings, do
 
 // Frames interleaved, as the meters read them.
 std::vector<float> interleaved(const Stereo& signal);
+
+// The Hall's process as the plain code or one kernel this processor runs.
+struct HallForm {
+    bool plain;
+    simd::Kernel kernel;  // unless plain
+};
+// The plain code, then every kernel this processor runs.
+std::vector<HallForm> everyHallForm();
+void PrintTo(const HallForm& form, std::ostream* os);
+std::string hallFormName(const HallForm& form);
+void processAs(const HallForm& form, DuskhavenHall& hall, int count, const float* const* inputs,
+               float* const* outputs);

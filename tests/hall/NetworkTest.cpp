@@ -83,15 +83,21 @@ TEST(HallModulation, IsAFunctionOfTheFrameAlone) {
     LineModulation again;
     again.prepare(48000);
     for (uint64_t frame : {uint64_t{0}, uint64_t{12345}, (uint64_t{1} << 40) + 77, uint64_t{1} << 33}) {
+        double values[kLines], same[kLines], later[kLines];
+        modulation.at(nullptr, frame, values);
+        again.at(nullptr, frame, same);
+        modulation.at(nullptr, frame + 4800, later);
         for (int line = 0; line < kLines; ++line) {
-            EXPECT_EQ(modulation.at(line, frame), again.at(line, frame));
-            const double a = modulation.at(line, frame), b = modulation.at(line, frame + 4800);
-            EXPECT_LE(std::fabs(a), 1.0);
-            EXPECT_GT(std::fabs(a - b), 0.0) << "moves within 0.1 s";
+            EXPECT_EQ(values[line], same[line]);
+            EXPECT_LE(std::fabs(values[line]), 1.0);
+            EXPECT_GT(std::fabs(values[line] - later[line]), 0.0) << "moves within 0.1 s";
         }
     }
     // Frames a whole number of 2^32 apart share their phase exactly.
-    EXPECT_EQ(modulation.at(3, 1000), modulation.at(3, 1000 + (uint64_t{1} << 32)));
+    double values[kLines], turnedOn[kLines];
+    modulation.at(nullptr, 1000, values);
+    modulation.at(nullptr, 1000 + (uint64_t{1} << 32), turnedOn);
+    for (int line = 0; line < kLines; ++line) EXPECT_EQ(values[line], turnedOn[line]);
 }
 
 }  // namespace

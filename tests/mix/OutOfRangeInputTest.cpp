@@ -64,22 +64,29 @@ TEST_F(OutOfRangeInput, IsJudgedBeforeTheCrossFeedSumsTheSides) {
     EXPECT_TRUE(sameBits(runMix(*mix, burst, 256), runMix(*twin, silenced, 256)));
 }
 
+// Also while Diffusion fades into or out of 0, where the plain echoes and
+// the chains' output are blended: the blend must be clipped too.
 TEST_F(OutOfRangeInput, NeverTakesTheWetBeyondTheClipTimesTheMakeUp) {
     constexpr int kRate = 48000;
+    const struct {
+        float diffusion, later;  // from the start, and from the middle on
+    } kDiffusions[] = {{0, 0}, {70, 70}, {100, 100}, {100, 0}, {0, 100}};
     for (float level : {8.0f, 4096.0f, 65536.0f}) {
-        for (float diffusion : {0.0f, 70.0f, 100.0f}) {
+        for (const auto& diffusion : kDiffusions) {
             for (float crossFeed : {0.0f, 100.0f}) {
                 auto mix = preparedMix(kRate, {{&DuskhavenMix::dryDb, -60},
                                                {&DuskhavenMix::wetDb, 0},
-                                               {&DuskhavenMix::diffusionPercent, diffusion},
+                                               {&DuskhavenMix::diffusionPercent, diffusion.diffusion},
                                                {&DuskhavenMix::crossFeedPercent, crossFeed}});
-                const Stereo wet = runMix(*mix, sine(kRate / 2, 97, kRate, level), 256);
+                const ControlChange fade{kRate / 4, {{&DuskhavenMix::diffusionPercent, diffusion.later}}};
+                const Stereo wet = runMix(*mix, sine(kRate / 2, 97, kRate, level), 256, {fade});
                 float peak = 0;
                 for (size_t i = 0; i < wet.size(); ++i) {
                     peak = std::fmax(peak, std::fmax(std::fabs(wet.left[i]), std::fabs(wet.right[i])));
                 }
                 EXPECT_LE(peak, mix->makeUpNow())
-                    << "input peak " << level << ", Diffusion " << diffusion << " %, Cross-feed " << crossFeed << " %";
+                    << "input peak " << level << ", Diffusion " << diffusion.diffusion << " % then "
+                    << diffusion.later << " %, Cross-feed " << crossFeed << " %";
                 if (level >= 4096) {
                     EXPECT_GT(peak, 0.5f * mix->makeUpNow()) << "the clip is reached: the case tests it";
                 }

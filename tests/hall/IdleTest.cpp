@@ -1,15 +1,22 @@
 // The Hall's idle path against what its rings and filters hold, slot by
 // slot: it goes idle only once every one of them holds +0, and soon after;
-// what it skips it leaves as computing would. That its output has the bits
-// of the Hall built without it is tests/idle's.
+// what it skips it leaves as computing would. Each through the plain code
+// and every kernel this processor runs, as each keeps the state the idle
+// path reads. That its output has the bits of the Hall built without it is
+// tests/idle's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "hall/AllpassChain.h"
+#include "hall/HallKernelChoice.h"
+#include "hall/RingQuiet.h"
+#include "hall/ValueBits.h"
 #include "tests/hall/HallHarness.h"
 #include "tests/support/FloatBits.h"
 #include "tests/support/WhiteNoise.h"
@@ -22,10 +29,11 @@ enum class Input { Noise, PlusZero, MinusZero };
 
 class HallIdle : public FlushToZero {
 protected:
-    // `frames` of `input` (the noise peaks at -12 dBFS) through the hall in
-    // blocks of `block`; after each, `watch(frames done, frames skipped)`.
+    // `frames` of `input` (the noise peaks at -12 dBFS) through the hall as
+    // `form` in blocks of `block`; after each, `watch(frames done, frames
+    // skipped)`.
     template <typename Watch>
-    void play(H& hall, Input input, int64_t frames, int block, Watch watch) {
+    void play(const HallForm& form, H& hall, Input input, int64_t frames, int block, Watch watch) {
         std::vector<float> in[2], out[2];
         for (int c = 0; c < 2; ++c) {
             in[c].resize(static_cast<size_t>(block));
@@ -43,7 +51,7 @@ protected:
             const float* inputs[2] = {in[0].data(), in[1].data()};
             float* outputs[2] = {out[0].data(), out[1].data()};
             const uint64_t before = hall.idleFrames;
-            hall.process(n, inputs, outputs);
+            processAs(form, hall, n, inputs, outputs);
             done += n;
             watch(done, hall.idleFrames - before);
         }
@@ -74,20 +82,20 @@ const Tail kTails[] = {
      333},
 };
 
-class HallIdleTails : public HallIdle, public testing::WithParamInterface<Tail> {};
+class HallIdleTails : public HallIdle, public testing::WithParamInterface<std::tuple<Tail, HallForm>> {};
 
 // The slots are scanned after a block once kWatch frames have passed, so the
 // moment they all came to +0 is known to within that or a block; from it,
 // the engine takes at most a grid step to notice (its counts go by the
 // chunk) and another to reach a chunk's start.
 TEST_P(HallIdleTails, IdleOnlyOnceEverySlotAndStateHoldsPlusZeroAndSoonAfter) {
-    const Tail& tail = GetParam();
+    const auto& [tail, form] = GetParam();
     auto hall = preparedHall(tail.rate, tail.settings);
-    play(*hall, Input::Noise, tail.rate / 2, 4096, [](int64_t, uint64_t) {});
+    play(form, *hall, Input::Noise, tail.rate / 2, 4096, [](int64_t, uint64_t) {});
     ASSERT_NE(hall->storedBits(), 0u);
     constexpr int64_t kWatch = 256;
     int64_t busyUntil = 0, nextWatch = 0, idleFrom = -1;
-    play(*hall, Input::PlusZero, 60 * int64_t{tail.rate}, tail.block, [&](int64_t frame, uint64_t skipped) {
+    play(form, *hall, Input::PlusZero, 60 * int64_t{tail.rate}, tail.block, [&](int64_t frame, uint64_t skipped) {
         if (idleFrom >= 0 || HasFailure()) return;
         if (skipped > 0) {
             idleFrom = frame - static_cast<int64_t>(skipped);
@@ -104,7 +112,7 @@ TEST_P(HallIdleTails, IdleOnlyOnceEverySlotAndStateHoldsPlusZeroAndSoonAfter) {
     EXPECT_GT(busyUntil, 0) << "the tail was gone before the first look";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tails, HallIdleTails, testing::ValuesIn(kTails));
+INSTANTIATE_TEST_SUITE_P(Tails, HallIdleTails, testing::Combine(testing::ValuesIn(kTails), testing::ValuesIn(everyHallForm())));
 
 // Computed silence, the reference: a subnormal sample is sound to the idle
 // path, which judges by the bits, yet under denormals-are-zero the reverb,
@@ -181,7 +189,7 @@ uint32_t asRead(float x) {
     return (bits & 0x7f800000u) == 0 ? bits & 0x80000000u : bits;
 }
 
-class HallIdleRates : public HallIdle, public testing::WithParamInterface<int> {
+class HallIdleRates : public HallIdle, public testing::WithParamInterface<std::tuple<int, HallForm>> {
 protected:
     // A block of `n` frames of `input` through both, the click (if any) at
     // frame `clickAt` of it; the frames the one given ±0 skipped.
@@ -201,7 +209,7 @@ protected:
         for (int e = 0; e < 2; ++e) {
             const float* inputs[2] = {in_[e][0].data(), in_[e][1].data()};
             float* outputs[2] = {out_[e][0].data(), out_[e][1].data()};
-            halls[e]->process(n, inputs, outputs);
+            processAs(std::get<1>(GetParam()), *halls[e], n, inputs, outputs);
         }
         for (int c = 0; c < 2; ++c) {
             for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
@@ -223,7 +231,7 @@ protected:
         for (H* hall : {idle_.get(), computed_.get()}) {
             for (const HallSetting& s : stretch.settings) hall->*s.control = s.value;
         }
-        const int64_t end = frame_ + static_cast<int64_t>(stretch.seconds * GetParam());
+        const int64_t end = frame_ + static_cast<int64_t>(stretch.seconds * rate());
         const auto pastAGridPoint = [&](int64_t from) {
             while (from % H::kGrid != 1) ++from;
             return from;
@@ -245,8 +253,10 @@ protected:
         }
     }
 
-    std::unique_ptr<H> idle_ = preparedHall(GetParam());
-    std::unique_ptr<H> computed_ = preparedHall(GetParam());
+    int rate() const { return std::get<0>(GetParam()); }
+
+    std::unique_ptr<H> idle_ = preparedHall(rate());
+    std::unique_ptr<H> computed_ = preparedHall(rate());
 
 private:
     static constexpr int kLengths[] = {1, 7, 64, 255, 1000, 4096, 333, 17};
@@ -267,6 +277,79 @@ TEST_P(HallIdleRates, GivesTheBitsOfComputedSilence) {
     EXPECT_EQ(computed_->idleFrames, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, HallIdleRates, testing::Values(8000, 48000));
+INSTANTIATE_TEST_SUITE_P(Rates, HallIdleRates,
+                         testing::Combine(testing::Values(8000, 48000), testing::ValuesIn(everyHallForm())));
+
+// The slots a stretch of a ring covers, across its end: a ring of eight
+// whose slot k holds bit k alone names by the OR the slots it was read at.
+TEST(HallIdleSlots, AStretchOfARingIsReadAtItsOwnSlots) {
+    float ring[8];
+    for (uint32_t k = 0; k < 8; ++k) ring[k] = __builtin_bit_cast(float, 1u << k);
+    const struct {
+        uint32_t first;
+        int count;
+        uint32_t slots;
+    } cases[] = {
+        {0, 0, 0},          {2, 3, 0b00011100}, {6, 2, 0b11000000}, {6, 3, 0b11000001},
+        {13, 5, 0b11100011}, {0xfffffffeu, 4, 0b11000011},
+        {3, 8, 0xff},       {5, 40, 0xff},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hall::bitsOfSlots(ring, 7, c.first, c.count), c.slots) << c.count << " from " << c.first;
+    }
+}
+
+// An all-pass chain's report of what it stored, counted as the engine
+// counts it, against what its rings hold. Each stage rings at gain 0.7
+// after an impulse, the longest for a second or more, so that one stage holds sound
+// well after the others are +0: the count must not say +0 while any slot
+// holds anything else, and must say so within the rings' span and a
+// stretch of the last slot coming to +0.
+struct Chain {
+    const char* name;
+    std::vector<double> delaysMs;
+};
+
+void PrintTo(const Chain& chain, std::ostream* out) { *out << chain.name; }
+
+const Chain kChains[] = {
+    {"the last stage the longest", {0.5, 0.7, 0.9, 20}},
+    {"the first stage the longest", {20, 0.5, 0.7, 0.9}},
+    {"one stage", {3}},
+};
+
+class HallIdleChains : public FlushToZero, public testing::WithParamInterface<std::tuple<Chain, HallForm>> {};
+
+TEST_P(HallIdleChains, CountOnlyWhatTheRingsHold) {
+    const auto& [chain, form] = GetParam();
+    hall::AllpassChain allpasses;
+    allpasses.prepare(chain.delaysMs.data(), static_cast<int>(chain.delaysMs.size()), 48000, 768000);
+    const hall::HallKernels* kernels = form.plain ? nullptr : hall::hallKernels(form.kernel);
+    hall::RingQuiet quiet;
+    quiet.reset(allpasses.ringSpan());
+    constexpr int kLengths[] = {32, 7, 33, 1, 64};
+    std::vector<float> samples(64);
+    int64_t frame = 0, heldUntil = 0, quietFrom = -1;
+    for (size_t round = 0; frame < 20 * 48000 && quietFrom < 0 && !HasFailure(); ++round) {
+        const int n = kLengths[round % std::size(kLengths)];
+        std::fill(samples.begin(), samples.end(), 0.0f);
+        if (frame == 0) samples[0] = 1;
+        allpasses.process(kernels, samples.data(), n, 0.7f);
+        quiet.record(n, std::exchange(allpasses.writtenBits, 0u));
+        frame += n;
+        const bool held = allpasses.storedBits() != 0;
+        if (held) heldUntil = frame;
+        if (quiet.onlyPlusZero()) {
+            EXPECT_FALSE(held) << "+0 by the count at frame " << frame << " while a slot holds sound";
+            quietFrom = frame;
+        }
+    }
+    EXPECT_GE(quietFrom, 0) << "never +0 by the count";
+    EXPECT_GT(heldUntil, 24000) << "the longest stage rang less than half a second";
+    EXPECT_LE(quietFrom - heldUntil, static_cast<int64_t>(allpasses.ringSpan()) + 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, HallIdleChains,
+                         testing::Combine(testing::ValuesIn(kChains), testing::ValuesIn(everyHallForm())));
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace hall {
 
 // A second-order filter in the trapezoidal state-variable form: well
@@ -40,7 +42,13 @@ inline float filterSample(const SvfCoefficients& c, SvfState& state, float x) {
 // 2^-111). The engine sets a state below kStallingState, some 600 dB under
 // full scale, to +0 at every grid point, so that a tail dies out to +0.
 inline constexpr float kStallingState = 0x1p-100f;
-inline float settled(float state) { return state < kStallingState && state > -kStallingState ? 0.0f : state; }
+// Judged by the magnitude's bits, which a vector compares at once: the same
+// as |state| < kStallingState, subnormals (even where they read as 0) and
+// NaN (which stays) included.
+inline float settled(float state) {
+    const uint32_t magnitude = __builtin_bit_cast(uint32_t, state) & 0x7fffffffu;
+    return magnitude < __builtin_bit_cast(uint32_t, kStallingState) ? 0.0f : state;
+}
 inline void settle(SvfState& state) {
     state.s1 = settled(state.s1);
     state.s2 = settled(state.s2);

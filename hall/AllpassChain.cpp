@@ -10,8 +10,9 @@ namespace hall {
 namespace {
 
 // Each stage in the run's pieces, which the compiler runs in vectors.
-void runAllpass(const AllpassRun& run) {
+uint32_t runAllpass(const AllpassRun& run) {
     const float gain = run.gain;
+    uint32_t bits = 0;
     for (int s = 0; s < run.stages; ++s) {
         float* const ring = run.rings[s];
         const uint32_t mask = run.masks[s], delay = run.delays[s];
@@ -26,11 +27,13 @@ void runAllpass(const AllpassRun& run) {
                 const float h = x[i] + gain * delayed[i];
                 x[i] = delayed[i] - gain * h;
                 stored[i] = h;
+                if constexpr (kIdlePath) bits |= __builtin_bit_cast(uint32_t, h);
             }
             run.mirror(s, write, n);
             done += n;
         }
     }
+    return bits;
 }
 
 }  // namespace
@@ -64,12 +67,8 @@ void AllpassChain::process(const HallKernels* kernels, float* samples, int count
         run.masks[s] = stages[s].mask;
         run.delays[s] = stages[s].delay;
     }
-    (kernels ? kernels->allpass : runAllpass)(run);
-    if constexpr (kIdlePath) {
-        // The slots the stretch wrote, whichever code wrote them; the mirrors
-        // repeat some of them.
-        for (int s = 0; s < stageCount; ++s) writtenBits |= bitsOfSlots(run.rings[s], run.masks[s], position, count);
-    }
+    const uint32_t bits = (kernels ? kernels->allpass : runAllpass)(run);
+    if constexpr (kIdlePath) writtenBits |= bits;
     position += static_cast<uint32_t>(count);
 }
 

@@ -49,25 +49,20 @@ void FeedbackNetwork::setFilters(int line, const ShelfFilters& f) {
 
 void FeedbackNetwork::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
                               const float* inRight, float* outLeft, float* outRight) {
+    uint32_t bits;
     if (kernels) {
         const NetworkRun run{count,  phase,  written,      ringSize - 1, stride,   rings.data(),       base,
                              offset, step,   interpolated, sections,     {inLeft, inRight}, {outLeft, outRight}};
-        kernels->network(run);
+        bits = kernels->network(run);
     } else {
-        processPlain(count, phase, inLeft, inRight, outLeft, outRight);
+        bits = processPlain(count, phase, inLeft, inRight, outLeft, outRight);
     }
-    if constexpr (kIdlePath) {
-        // The slots the stretch wrote, whichever code wrote them; the copy
-        // after a ring's end repeats its first.
-        for (int i = 0; i < kLines; ++i) {
-            writtenBits |= bitsOfSlots(rings.data() + static_cast<size_t>(i) * stride, ringSize - 1, written, count);
-        }
-    }
+    if constexpr (kIdlePath) writtenBits |= bits;
     written += static_cast<uint32_t>(count);
 }
 
-void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
-                                   float* outRight) {
+uint32_t FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, const float* inRight,
+                                       float* outLeft, float* outRight) {
     const uint32_t mask = ringSize - 1;
     float* const lines = rings.data();
     // The rows in locals, so that the ring writes cannot make the compiler
@@ -80,6 +75,7 @@ void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, co
     std::copy(std::begin(offset), std::end(offset), start);
     std::copy(std::begin(step), std::end(step), slope);
     std::copy(std::begin(base), std::end(base), whole);
+    uint32_t bits = 0;
     for (int s = 0; s < count; ++s) {
         const uint32_t t = written + static_cast<uint32_t>(s);
         const float frames = static_cast<float>(phase + s);
@@ -128,6 +124,9 @@ void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, co
             }
         }
         for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + (t & mask)] = z[i];
+        if constexpr (kIdlePath) {
+            for (int i = 0; i < kLines; ++i) bits |= __builtin_bit_cast(uint32_t, z[i]);
+        }
         if ((t & mask) == 0) {
             for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + ringSize] = z[i];
         }
@@ -137,6 +136,7 @@ void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, co
         std::copy(std::begin(rows[k].s1), std::end(rows[k].s1), sections[k].s1);
         std::copy(std::begin(rows[k].s2), std::end(rows[k].s2), sections[k].s2);
     }
+    return bits;
 }
 
 void FeedbackNetwork::settleState() {

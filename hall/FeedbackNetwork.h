@@ -82,8 +82,10 @@ public:
     void settleState();
 
 private:
-    void processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
-                      float* outRight);
+    // The bits of every value it stored into the rings, ORed, as the
+    // kernels give them.
+    uint32_t processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
+                          float* outRight);
 
     // The rings lie a cache line apart beyond their power-of-two size: at a
     // power-of-two stride the sixteen writes of a frame, and many reads,

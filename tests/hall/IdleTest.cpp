@@ -16,7 +16,6 @@
 #include "hall/AllpassChain.h"
 #include "hall/HallKernelChoice.h"
 #include "hall/RingQuiet.h"
-#include "hall/ValueBits.h"
 #include "tests/hall/HallHarness.h"
 #include "tests/support/FloatBits.h"
 #include "tests/support/WhiteNoise.h"
@@ -279,25 +278,6 @@ TEST_P(HallIdleRates, GivesTheBitsOfComputedSilence) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, HallIdleRates,
                          testing::Combine(testing::Values(8000, 48000), testing::ValuesIn(everyHallForm())));
-
-// The slots a stretch of a ring covers, across its end: a ring of eight
-// whose slot k holds bit k alone names by the OR the slots it was read at.
-TEST(HallIdleSlots, AStretchOfARingIsReadAtItsOwnSlots) {
-    float ring[8];
-    for (uint32_t k = 0; k < 8; ++k) ring[k] = __builtin_bit_cast(float, 1u << k);
-    const struct {
-        uint32_t first;
-        int count;
-        uint32_t slots;
-    } cases[] = {
-        {0, 0, 0},          {2, 3, 0b00011100}, {6, 2, 0b11000000}, {6, 3, 0b11000001},
-        {13, 5, 0b11100011}, {0xfffffffeu, 4, 0b11000011},
-        {3, 8, 0xff},       {5, 40, 0xff},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(hall::bitsOfSlots(ring, 7, c.first, c.count), c.slots) << c.count << " from " << c.first;
-    }
-}
 
 // An all-pass chain's report of what it stored, counted as the engine
 // counts it, against what its rings hold. Each stage rings at gain 0.7

@@ -154,6 +154,8 @@ uint32_t FeedbackNetwork::stateBits() const {
     return bits;
 }
 
-uint32_t FeedbackNetwork::storedBits() const { return stateBits() | bitsOf(rings.data(), static_cast<int>(rings.size())); }
+uint32_t FeedbackNetwork::storedBits() const {
+    return stateBits() | bitsOf(rings.data(), static_cast<int>(rings.size()));
+}
 
 }  // namespace hall

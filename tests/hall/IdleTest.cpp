@@ -111,7 +111,8 @@ TEST_P(HallIdleTails, IdleOnlyOnceEverySlotAndStateHoldsPlusZeroAndSoonAfter) {
     EXPECT_GT(busyUntil, 0) << "the tail was gone before the first look";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tails, HallIdleTails, testing::Combine(testing::ValuesIn(kTails), testing::ValuesIn(everyHallForm())));
+INSTANTIATE_TEST_SUITE_P(Tails, HallIdleTails,
+                         testing::Combine(testing::ValuesIn(kTails), testing::ValuesIn(everyHallForm())));
 
 // Computed silence, the reference: a subnormal sample is sound to the idle
 // path, which judges by the bits, yet under denormals-are-zero the reverb,

@@ -31,6 +31,9 @@ const IdleBenchSubject kSubjects[] = {
     {"Duskhaven", DUSKHAVEN_MODULE_PATH, DUSKHAVEN_WITHOUT_IDLE_MODULE_PATH, {0.81f, 0.8f, 0.81f}},
     {"DuskhavenMix", DUSKHAVEN_MIX_MODULE_PATH, DUSKHAVEN_MIX_WITHOUT_IDLE_MODULE_PATH,
      {2.5f, 80.0f, 10.0f, 70.0f, 30.0f, 0.0f, -12.0f, 0.0f, 1.0f}},
+    {"DuskhavenHall", DUSKHAVEN_HALL_MODULE_PATH, DUSKHAVEN_HALL_WITHOUT_IDLE_MODULE_PATH,
+     {0.0f, -12.0f, -6.0f, 12.0f, 25.0f, 2.5f, 1.2f, 250.0f, 0.5f, 4000.0f, 80.0f, 30.0f, 100.0f, 20.0f, 16000.0f, 0.0f,
+      1.0f}},
 };
 
 constexpr int kRate = 48000;
@@ -122,12 +125,12 @@ void printIdleSummary(const std::map<std::string, std::map<std::string, std::vec
             if (!header) {
                 std::printf("\nSilence after a decayed tail, and the idle path's cost on an active block (medians of "
                             "the rounds)\n");
-                std::printf("%-12s %6s %10s %10s %12s %10s %16s %7s\n", "plug-in", "block", "active ns", "silent ns",
+                std::printf("%-13s %6s %10s %10s %12s %10s %16s %7s\n", "plug-in", "block", "active ns", "silent ns",
                             "silent/active", "tracking", "without: silent", "rounds");
                 header = true;
             }
             const auto value = [&](const char* name) { return median(counters.at(name)); };
-            std::printf("%-12s %6u %10.2f %10.3f %12.2f%% %+9.2f%% %15.2f%% %7zu\n", subject.name, block,
+            std::printf("%-13s %6u %10.2f %10.3f %12.2f%% %+9.2f%% %15.2f%% %7zu\n", subject.name, block,
                         value("active_ns"), value("silent_ns"), 100 * value("silent_of_active"),
                         100 * (value("tracking") - 1), 100 * value("silent_without_of_active"),
                         counters.at("tracking").size());

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/IdlePath.h"
+#include "hall/ValueBits.h"
+
 namespace hall {
 namespace {
 
 // Each stage in the run's pieces, which the compiler runs in vectors.
-void runAllpass(const AllpassRun& run) {
+uint32_t runAllpass(const AllpassRun& run) {
     const float gain = run.gain;
+    uint32_t bits = 0;
     for (int s = 0; s < run.stages; ++s) {
         float* const ring = run.rings[s];
         const uint32_t mask = run.masks[s], delay = run.delays[s];
@@ -23,11 +27,13 @@ void runAllpass(const AllpassRun& run) {
                 const float h = x[i] + gain * delayed[i];
                 x[i] = delayed[i] - gain * h;
                 stored[i] = h;
+                if constexpr (kIdlePath) bits |= __builtin_bit_cast(uint32_t, h);
             }
             run.mirror(s, write, n);
             done += n;
         }
     }
+    return bits;
 }
 
 }  // namespace
@@ -51,6 +57,7 @@ void AllpassChain::prepare(const double* delaysMs, int count, int sampleRate, in
 void AllpassChain::clear() {
     std::fill(memory.begin(), memory.end(), 0.0f);
     position = 0;
+    writtenBits = 0;
 }
 
 void AllpassChain::process(const HallKernels* kernels, float* samples, int count, float gain) {
@@ -60,8 +67,11 @@ void AllpassChain::process(const HallKernels* kernels, float* samples, int count
         run.masks[s] = stages[s].mask;
         run.delays[s] = stages[s].delay;
     }
-    (kernels ? kernels->allpass : runAllpass)(run);
+    const uint32_t bits = (kernels ? kernels->allpass : runAllpass)(run);
+    if constexpr (kIdlePath) writtenBits |= bits;
     position += static_cast<uint32_t>(count);
 }
+
+uint32_t AllpassChain::storedBits() const { return bitsOf(memory.data(), static_cast<int>(memory.size())); }
 
 }  // namespace hall

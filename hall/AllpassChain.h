@@ -28,6 +28,21 @@ public:
     // `kernels`' instruction set, or the plain code without them.
     void process(const HallKernels* kernels, float* samples, int count, float gain);
 
+    // For the idle path. The bits of every value process stores, ORed,
+    // until the engine takes them and sets it to 0.
+    uint32_t writtenBits = 0;
+    // The slots of the rings before the last one's mirror, more than any
+    // ring holds: as many samples write every slot of every ring, and with
+    // them the mirrors, which repeat a ring's first slots.
+    uint32_t ringSpan() const {
+        return stageCount == 0 ? 0 : stages[stageCount - 1].offset + stages[stageCount - 1].mask + 1;
+    }
+    // Those of every slot: for inspection.
+    uint32_t storedBits() const;
+    // process for rings of +0, which would store +0 again for input of +0
+    // or -0 at a gain of +0 or more: the position moves on.
+    void skip(int count) { position += static_cast<uint32_t>(count); }
+
 private:
     // Each ring holds this much beyond its delay, so that a stretch of it
     // can be read and written in one piece.

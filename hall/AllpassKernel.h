@@ -3,14 +3,20 @@
 // in the run's pieces, each lane rounded as the plain code rounds it.
 //
 // Internal linkage, as for every kernel header.
+#include "engine/IdlePath.h"
 #include "hall/HallKernels.h"
+#include "hall/LaneBits.h"
 
 namespace {
 
 template <class L>
-void runAllpassChain(const hall::AllpassRun& run) {
+uint32_t runAllpassChain(const hall::AllpassRun& run) {
     using F = typename L::F;
+    using I = typename L::I;
     const F gain = L::broadcast(run.gain);
+    // The bits of what the stages store: by lane, then one by one.
+    I laneBits = L::broadcastIndex(0);
+    uint32_t bits = 0;
     for (int s = 0; s < run.stages; ++s) {
         float* const ring = run.rings[s];
         const uint32_t mask = run.masks[s], delay = run.delays[s];
@@ -27,16 +33,19 @@ void runAllpassChain(const hall::AllpassRun& run) {
                 const F h = L::add(L::load(x + i), L::mul(gain, d));
                 L::store(x + i, L::sub(d, L::mul(gain, h)));
                 L::store(stored + i, h);
+                if constexpr (kIdlePath) laneBits = L::orIndex(laneBits, L::bitsOf(h));
             }
             for (; i < n; ++i) {
                 const float h = x[i] + run.gain * delayed[i];
                 x[i] = delayed[i] - run.gain * h;
                 stored[i] = h;
+                if constexpr (kIdlePath) bits |= __builtin_bit_cast(uint32_t, h);
             }
             run.mirror(s, write, n);
             done += n;
         }
     }
+    return kIdlePath ? bits | bitsOfLanes<L>(laneBits) : 0;
 }
 
 }  // namespace

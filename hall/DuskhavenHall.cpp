@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
+#include "engine/IdlePath.h"
 #include "mix/Exponential.h"
 #include "hall/Decibels.h"
 #include "hall/HallControlLabels.h"
@@ -106,6 +108,36 @@ int stepsFor(double ms, int rate) {
 
 double squareRoot(double x) { return x > 0 ? exponential(naturalLog(x) / 2) : 0; }
 
+// How many frames from the start are silence, every sample +0 or -0 by its
+// bits (under denormals-are-zero a subnormal compares equal to 0, yet it is
+// sound), and in `plusZero` whether those are all +0. In pieces whose bits
+// are ORed first, as a loop that can stop at any sample cannot be vectorised.
+int silentRun(int count, const float* left, const float* right, bool& plusZero) {
+    constexpr int kPiece = 16;
+    uint32_t seen = 0;
+    int run = 0;
+    while (run < count) {
+        const int n = std::min(count - run, kPiece);
+        uint32_t bits = 0;
+        for (int i = 0; i < n; ++i) {
+            bits |= __builtin_bit_cast(uint32_t, left[run + i]) | __builtin_bit_cast(uint32_t, right[run + i]);
+        }
+        if (bits << 1 != 0) {
+            for (; run < count; ++run) {
+                const uint32_t frameBits =
+                    __builtin_bit_cast(uint32_t, left[run]) | __builtin_bit_cast(uint32_t, right[run]);
+                if (frameBits << 1 != 0) break;
+                seen |= frameBits;
+            }
+            break;
+        }
+        seen |= bits;
+        run += n;
+    }
+    plusZero = seen == 0;
+    return run;
+}
+
 // Both channels through the same sections, in place: by the kernel where
 // there is one, else sample by sample.
 template <int S>
@@ -174,6 +206,7 @@ void DuskhavenHall::resetState(int rate) {
             outputDiffusion[c].prepare(kOutputDiffusionMs[c], 2, sampleRate, kRateCap);
         }
         network.prepare(ring);
+        networkRing = ring;
         usable = true;
     } catch (const std::bad_alloc&) {
         usable = false;
@@ -183,6 +216,12 @@ void DuskhavenHall::resetState(int rate) {
         for (SvfState& state : side) state = SvfState{};
     }
     for (auto& side : cutState) side[0] = side[1] = SvfState{};
+    networkQuiet.reset(networkRing);
+    for (int c = 0; c < 2; ++c) {
+        inputDiffusionQuiet[c].reset(inputDiffusion[c].ringSpan());
+        outputDiffusionQuiet[c].reset(outputDiffusion[c].ringSpan());
+    }
+    linesBehind = false;
     frame = 0;
     sounding = false;
     firstBlock = true;
@@ -287,11 +326,14 @@ void DuskhavenHall::tick(const HallKernels* kernels) {
     const bool cutsMoving = cutLow.moving() || cutHigh.moving();
     for (LinearGlide* g : {&depth, &lossScale, &cutLow, &cutHigh, &diffusion}) g->next();
     early.advance(kGrid);
-    const uint64_t end = frame + kGrid;
-    double from[kLines];
-    std::copy(std::begin(nextDelay), std::end(nextDelay), from);
-    setNextDelays(kernels, end);
-    for (int i = 0; i < kLines; ++i) network.moveLine(i, from[i], nextDelay[i], kGrid);
+    moveLines(kernels, frame + kGrid);
+    network.settleState();
+    for (auto& side : toneState) {
+        for (SvfState& state : side) settle(state);
+    }
+    for (auto& side : cutState) {
+        for (SvfState& state : side) settle(state);
+    }
     makeUpStart = makeUpEnd;
     if (loopMoving || lossesMoving) updateFilters();
     makeUpStep = (makeUpEnd - makeUpStart) / kGrid;
@@ -304,6 +346,24 @@ void DuskhavenHall::setNextDelays(const HallKernels* kernels, uint64_t at) {
     double wave[kLines] = {};
     if (deviation != 0) modulation.at(kernels, at, wave);
     for (int i = 0; i < kLines; ++i) nextDelay[i] = loop.value(i) + (deviation == 0 ? 0.0 : deviation * wave[i]);
+}
+
+// Each line from where it is now to where it is at `end`, over the interval.
+void DuskhavenHall::moveLines(const HallKernels* kernels, uint64_t end) {
+    double from[kLines];
+    std::copy(std::begin(nextDelay), std::end(nextDelay), from);
+    setNextDelays(kernels, end);
+    for (int i = 0; i < kLines; ++i) network.moveLine(i, from[i], nextDelay[i], kGrid);
+}
+
+// The lines as the grid points passed on the idle path would have left
+// them: the tick at the last one moved each from its delay there to its
+// delay at the next. At rest, that is all those ticks would have changed.
+void DuskhavenHall::catchUpLines(const HallKernels* kernels) {
+    const uint64_t last = frame - frame % kGrid;
+    setNextDelays(kernels, last);
+    if (frame != last) moveLines(kernels, last + kGrid);
+    linesBehind = false;
 }
 
 void DuskhavenHall::updateFilters() {
@@ -348,6 +408,16 @@ void DuskhavenHall::run(const HallKernels* kernels, int count, const float* cons
         apply(settings, false);
     }
     for (int done = 0; done < count;) {
+        if (idleOnSilence()) {
+            bool plusZero = false;
+            const int silent = silentRun(count - done, inputs[0] + done, inputs[1] + done, plusZero);
+            if (silent > 0) {
+                passSilence(silent, plusZero, inputs[0] + done, inputs[1] + done, outputs[0] + done,
+                            outputs[1] + done);
+                done += silent;
+                continue;
+            }
+        }
         int n = std::min(count - done, kGrid - static_cast<int>(frame % kGrid));
         if (!sounding) {
             // Silent up to the first sound, which starts the clock again.
@@ -359,17 +429,112 @@ void DuskhavenHall::run(const HallKernels* kernels, int count, const float* cons
                 sounding = true;
                 frame = 0;
                 setNextDelays(kernels, 0);
+                linesBehind = false;
                 n = std::min(count - done, kGrid);
             } else {
                 n = first;
             }
         }
+        if (linesBehind) catchUpLines(kernels);
         const int phase = static_cast<int>(frame % kGrid);
         if (phase == 0) tick(kernels);
         runChunk(kernels, n, phase, inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done);
+        recordWrites(n);
         done += n;
         frame += static_cast<uint64_t>(n);
     }
+}
+
+// What the network and the all-passes stored over the chunk just run.
+void DuskhavenHall::recordWrites(int count) {
+    if constexpr (!kIdlePath) return;
+    networkQuiet.record(count, std::exchange(network.writtenBits, 0u));
+    for (int c = 0; c < 2; ++c) {
+        inputDiffusionQuiet[c].record(count, std::exchange(inputDiffusion[c].writtenBits, 0u));
+        outputDiffusionQuiet[c].record(count, std::exchange(outputDiffusion[c].writtenBits, 0u));
+    }
+}
+
+uint32_t DuskhavenHall::filterStateBits() const {
+    uint32_t bits = 0;
+    const auto add = [&bits](const SvfState& state) {
+        bits |= __builtin_bit_cast(uint32_t, state.s1) | __builtin_bit_cast(uint32_t, state.s2);
+    };
+    for (const auto& side : toneState) {
+        for (const SvfState& state : side) add(state);
+    }
+    for (const auto& side : cutState) {
+        for (const SvfState& state : side) add(state);
+    }
+    return bits | network.stateBits();
+}
+
+bool DuskhavenHall::idleOnSilence() const {
+    if (!kIdlePath || !usable || !networkQuiet.onlyPlusZero()) return false;
+    for (int c = 0; c < 2; ++c) {
+        if (!inputDiffusionQuiet[c].onlyPlusZero() || !outputDiffusionQuiet[c].onlyPlusZero()) return false;
+    }
+    if (!preDelay.holdsOnlyZeros() || !early.holdsOnlyZeros() || !preDelay.atRest() || !early.atRest()) return false;
+    for (const LinearGlide* g : {&inputOpen, &earlyGain, &width, &dryGain, &wetGain, &wetShare, &depth, &lossScale,
+                                 &cutLow, &cutHigh, &diffusion}) {
+        if (g->moving()) return false;
+    }
+    // The tick after the loop's last step leaves the tail's input gain still.
+    if (loop.moving() || makeUpStep != 0 || makeUpStart != makeUpEnd) return false;
+    return filterStateBits() == 0;
+}
+
+uint32_t DuskhavenHall::storedBits() const {
+    uint32_t bits = filterStateBits() | network.storedBits() | preDelay.storedBits() | early.storedBits();
+    for (int c = 0; c < 2; ++c) bits |= inputDiffusion[c].storedBits() | outputDiffusion[c].storedBits();
+    return bits;
+}
+
+// The output of runChunk for silence while idleOnSilence holds: the wet is
+// +0, so mixOut gives the input where bypassed and +0 (+0 × wet gain plus
+// ±0 × dry gain) where not. The pre-delay and the early reflections store
+// the input as runChunk would (admitted ±0 × the open gain of 0 or 1 is the
+// input itself), unless it and they are all +0; the rest keeps its +0.
+void DuskhavenHall::passSilence(int count, bool plusZero, const float* left, const float* right, float* outLeft,
+                                float* outRight) {
+    const bool frontStill = plusZero && preDelay.holdsOnlyPlusZero() && early.holdsOnlyPlusZero();
+    const bool bypassed = wetShare.value() == 0;
+    if (frontStill) {
+        preDelay.skip(count);
+        early.skip(count);
+    }
+    if (frontStill && !bypassed) {
+        std::fill(outLeft, outLeft + count, 0.0f);
+        std::fill(outRight, outRight + count, 0.0f);
+    } else {
+        // In pieces through copies, as an output may lie on an input.
+        for (int done = 0; done < count;) {
+            const int n = std::min(count - done, kGrid);
+            std::copy(left + done, left + done + n, raw[0]);
+            std::copy(right + done, right + done + n, raw[1]);
+            if (!frontStill) {
+                std::copy(raw[0], raw[0] + n, reverbIn[0]);
+                std::copy(raw[1], raw[1] + n, reverbIn[1]);
+                preDelay.process(n, reverbIn[0], reverbIn[1]);
+                early.pass(n, reverbIn[0], reverbIn[1]);
+            }
+            for (int c = 0; c < 2; ++c) {
+                float* const out = (c == 0 ? outLeft : outRight) + done;
+                if (bypassed) std::copy(raw[c], raw[c] + n, out);
+                else std::fill(out, out + n, 0.0f);
+            }
+            done += n;
+        }
+    }
+    for (int c = 0; c < 2; ++c) {
+        inputDiffusion[c].skip(count);
+        outputDiffusion[c].skip(count);
+    }
+    network.skip(count);
+    const uint64_t nextGridPoint = (frame + kGrid - 1) / kGrid * kGrid;
+    if (nextGridPoint < frame + static_cast<uint64_t>(count)) linesBehind = true;
+    frame += static_cast<uint64_t>(count);
+    idleFrames += static_cast<uint64_t>(count);
 }
 
 void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, const float* left, const float* right, float* outLeft,

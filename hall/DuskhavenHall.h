@@ -14,6 +14,7 @@
 #include "hall/LineLengths.h"
 #include "hall/Modulation.h"
 #include "hall/PreDelay.h"
+#include "hall/RingQuiet.h"
 #include "hall/StateVariableFilter.h"
 
 // Duskhaven Hall: a feedback delay network reverb for an insert.
@@ -44,6 +45,14 @@
 // sound entering the lines has the level that the settings of that moment
 // give, and the sound already in them keeps the level it had. So moving
 // Decay time or Size at any speed cannot blast.
+//
+// Silence costs nothing. Once every ring has been given nothing but +0 for
+// its whole length (the early reflections' and the pre-delay's: +0 or -0),
+// every filter holds +0 and nothing glides, a stretch of input of +0 or -0
+// gives the wet +0 (see idleOnSilence): process then writes what the mix
+// makes of it, the dry alone, without running the reverb, and moves the
+// positions on. Only the lines' delays, which the modulation moves at every
+// grid point, are set again where the sound comes back.
 class DuskhavenHall final : public dsp {
 public:
     static constexpr int kGrid = hall::FeedbackNetwork::kMaxChunk;
@@ -88,8 +97,28 @@ public:
     float freeze = 0;   // on above 0
     float enabled = 0;  // on above 0; off is the bypass
 
-    // The network's line lengths as they stand, for inspection.
+    // The network's line lengths as they stand, and where each line reads at
+    // the next frame, the modulation included: for inspection.
     double lineLength(int line) const { return loop.value(line); }
+    double lineDelay(int line) const { return network.delay(line, static_cast<int>(frame % kGrid)); }
+
+    // Whether the reverb's state is such that input of +0 and -0 makes the
+    // wet +0 and leaves every ring and filter as it is, but for the
+    // pre-delay's and the early reflections' rings, which store that input
+    // (the reflections of ±0 are +0). Every stage then computes +0 from +0
+    // state: the filters' a1 to a3 and m0 are +0 or more, so a filter of +0
+    // state gives +0 for input of +0; the all-passes' gains are +0 or more,
+    // so x + g × (+0) is +0 for x of ±0; the network reads +0 (the
+    // interpolator's +0 + a × (+0 - +0)) and adds its input to +0; its ±0
+    // taps come out of the output all-passes as +0, and Width, the cuts and
+    // the mix keep +0 at their gains of +0 or more.
+    bool idleOnSilence() const;
+    // The bits of every slot of every ring and of every filter's state, ORed:
+    // for inspection.
+    uint32_t storedBits() const;
+    // Frames passed on the idle path since the engine was made, for those who
+    // watch it.
+    uint64_t idleFrames = 0;
 
 private:
     // The control values as they act: in range, a non-number replaced by the
@@ -109,6 +138,12 @@ private:
     void run(const hall::HallKernels* kernels, int count, const float* const* inputs, float* const* outputs);
     void runChunk(const hall::HallKernels* kernels, int count, int phase, const float* left, const float* right, float* outLeft, float* outRight);
     void mixOut(int count, float* outLeft, float* outRight);
+    void moveLines(const hall::HallKernels* kernels, uint64_t end);
+    void catchUpLines(const hall::HallKernels* kernels);
+    void recordWrites(int count);
+    uint32_t filterStateBits() const;
+    void passSilence(int count, bool plusZero, const float* left, const float* right, float* outLeft,
+                     float* outRight);
 
     int32_t sampleRate = 1;
     int32_t ringRate = 1;  // the rate the rings are sized for
@@ -120,6 +155,11 @@ private:
     int glideFrames = 1;
     int loopSteps = 1, decaySteps = 1, cutSteps = 1;  // glides on the grid, in grid steps
     uint32_t longestLine = 0;
+    uint32_t networkRing = 1;  // each line's ring, in samples
+    // What the network and the all-passes have stored lately, and whether a
+    // grid point has passed on the idle path since the lines last moved.
+    hall::RingQuiet networkQuiet, inputDiffusionQuiet[2], outputDiffusionQuiet[2];
+    bool linesBehind = false;
 
     hall::PreDelay preDelay;
     hall::EarlyReflections early;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/IdlePath.h"
+#include "hall/ValueBits.h"
+
 namespace hall {
 namespace {
 
@@ -57,6 +60,7 @@ void EarlyReflections::prepare(int sampleRate, int rateCap, double largestSize, 
 void EarlyReflections::clear() {
     std::fill(rings.begin(), rings.end(), 0.0f);
     written = 0;
+    stored.reset(ringSize);
 }
 
 void EarlyReflections::moveTo(double sizeMetres, int steps) {
@@ -84,10 +88,18 @@ void EarlyReflections::advance(int interval) {
     }
 }
 
-void EarlyReflections::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
-                               const float* inRight, float* outLeft, float* outRight) {
-    const uint32_t mask = ringSize - 1;
-    const uint32_t head = written & mask;
+bool EarlyReflections::atRest() const {
+    for (int side = 0; side < 2; ++side) {
+        for (int tap = 0; tap < kTaps; ++tap) {
+            if (position[side][tap].moving() || step[side][tap] != 0) return false;
+        }
+    }
+    return true;
+}
+
+// The input at the write position, ahead of the reads of the same frames.
+void EarlyReflections::store(int count, const float* inLeft, const float* inRight) {
+    const uint32_t head = written & (ringSize - 1);
     const int before = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(count), ringSize - head));
     for (int c = 0; c < 2; ++c) {
         const float* const in = c == 0 ? inLeft : inRight;
@@ -98,6 +110,20 @@ void EarlyReflections::process(const HallKernels* kernels, int count, int phase,
         if (head < kMirror) std::copy(ring + head, ring + std::min<uint32_t>(head + count, kMirror), ring + ringSize + head);
         if (before < count) std::copy(ring, ring + (count - before), ring + ringSize);
     }
+    if constexpr (kIdlePath) stored.record(count, bitsOf(inLeft, count) | bitsOf(inRight, count));
+}
+
+void EarlyReflections::pass(int count, const float* inLeft, const float* inRight) {
+    store(count, inLeft, inRight);
+    written += static_cast<uint32_t>(count);
+}
+
+uint32_t EarlyReflections::storedBits() const { return bitsOf(rings.data(), static_cast<int>(rings.size())); }
+
+void EarlyReflections::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
+                               const float* inRight, float* outLeft, float* outRight) {
+    store(count, inLeft, inRight);
+    const uint32_t mask = ringSize - 1;
     float* const out[2] = {outLeft, outRight};
     for (int side = 0; side < 2; ++side) {
         float* __restrict const sum = out[side];

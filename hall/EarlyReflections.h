@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hall/HallKernels.h"
+#include "hall/RingQuiet.h"
 #include "mix/LinearGlide.h"
 
 namespace hall {
@@ -40,6 +41,21 @@ public:
     void process(const HallKernels* kernels, int count, int phase, const float* inLeft, const float* inRight,
                  float* outLeft, float* outRight);
 
+    // For the idle path: what the rings hold, by the bits of every sample
+    // stored, and whether every tap rests on its place for the interval.
+    // While the rings hold only +0 or -0 the reflections are +0: each side's
+    // sum starts at +0 and a ±0 term leaves a sum that is not -0 unchanged.
+    bool holdsOnlyPlusZero() const { return stored.onlyPlusZero(); }
+    bool holdsOnlyZeros() const { return stored.onlyZeros(); }
+    bool atRest() const;
+    // process for input of +0 or -0 while the rings hold only +0 or -0, but
+    // for its +0 output: the input is stored, nothing is read.
+    void pass(int count, const float* inLeft, const float* inRight);
+    // The same for +0 into rings that hold only +0: the position moves on.
+    void skip(int count) { written += static_cast<uint32_t>(count); }
+    // Those of every slot of the rings, ORed: for inspection.
+    uint32_t storedBits() const;
+
 private:
     // Each ring repeats its first kMirror slots after its end, so that a
     // resting tap reads a stretch as one run across the wrap.
@@ -47,6 +63,7 @@ private:
 
     float tapPosition(int side, int tap, double sizeMetres) const;
     float* source(int channel) { return rings.data() + channel * (ringSize + kMirror); }
+    void store(int count, const float* inLeft, const float* inRight);
 
     int rate = 1;
     LinearGlide position[2][kTaps];
@@ -55,6 +72,7 @@ private:
     std::vector<float> rings;    // left input, then right input, each with its mirror
     uint32_t ringSize = 1;
     uint32_t written = 0;
+    RingQuiet stored;
 };
 
 }  // namespace hall

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/IdlePath.h"
 #include "hall/NetworkSigns.h"
+#include "hall/ValueBits.h"
 
 namespace hall {
 
@@ -17,6 +19,7 @@ void FeedbackNetwork::prepare(uint32_t size) {
 void FeedbackNetwork::clear() {
     std::fill(rings.begin(), rings.end(), 0.0f);
     written = 0;
+    writtenBits = 0;
     std::fill(std::begin(interpolated), std::end(interpolated), 0.0f);
     for (SectionRows& rows : sections) {
         std::fill(std::begin(rows.s1), std::end(rows.s1), 0.0f);
@@ -46,18 +49,20 @@ void FeedbackNetwork::setFilters(int line, const ShelfFilters& f) {
 
 void FeedbackNetwork::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
                               const float* inRight, float* outLeft, float* outRight) {
-    if (!kernels) {
-        processPlain(count, phase, inLeft, inRight, outLeft, outRight);
-        return;
+    uint32_t bits;
+    if (kernels) {
+        const NetworkRun run{count,  phase,  written,      ringSize - 1, stride,   rings.data(),       base,
+                             offset, step,   interpolated, sections,     {inLeft, inRight}, {outLeft, outRight}};
+        bits = kernels->network(run);
+    } else {
+        bits = processPlain(count, phase, inLeft, inRight, outLeft, outRight);
     }
-    const NetworkRun run{count,  phase,  written,      ringSize - 1, stride,   rings.data(),       base,
-                         offset, step,   interpolated, sections,     {inLeft, inRight}, {outLeft, outRight}};
-    kernels->network(run);
+    if constexpr (kIdlePath) writtenBits |= bits;
     written += static_cast<uint32_t>(count);
 }
 
-void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
-                                   float* outRight) {
+uint32_t FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, const float* inRight,
+                                       float* outLeft, float* outRight) {
     const uint32_t mask = ringSize - 1;
     float* const lines = rings.data();
     // The rows in locals, so that the ring writes cannot make the compiler
@@ -70,6 +75,7 @@ void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, co
     std::copy(std::begin(offset), std::end(offset), start);
     std::copy(std::begin(step), std::end(step), slope);
     std::copy(std::begin(base), std::end(base), whole);
+    uint32_t bits = 0;
     for (int s = 0; s < count; ++s) {
         const uint32_t t = written + static_cast<uint32_t>(s);
         const float frames = static_cast<float>(phase + s);
@@ -118,6 +124,9 @@ void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, co
             }
         }
         for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + (t & mask)] = z[i];
+        if constexpr (kIdlePath) {
+            for (int i = 0; i < kLines; ++i) bits |= __builtin_bit_cast(uint32_t, z[i]);
+        }
         if ((t & mask) == 0) {
             for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + ringSize] = z[i];
         }
@@ -127,7 +136,26 @@ void FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, co
         std::copy(std::begin(rows[k].s1), std::end(rows[k].s1), sections[k].s1);
         std::copy(std::begin(rows[k].s2), std::end(rows[k].s2), sections[k].s2);
     }
-    written += static_cast<uint32_t>(count);
+    return bits;
+}
+
+void FeedbackNetwork::settleState() {
+    for (SectionRows& rows : sections) {
+        for (int i = 0; i < kLines; ++i) {
+            rows.s1[i] = settled(rows.s1[i]);
+            rows.s2[i] = settled(rows.s2[i]);
+        }
+    }
+}
+
+uint32_t FeedbackNetwork::stateBits() const {
+    uint32_t bits = bitsOf(interpolated, kLines);
+    for (const SectionRows& rows : sections) bits |= bitsOf(rows.s1, kLines) | bitsOf(rows.s2, kLines);
+    return bits;
+}
+
+uint32_t FeedbackNetwork::storedBits() const {
+    return stateBits() | bitsOf(rings.data(), static_cast<int>(rings.size()));
 }
 
 }  // namespace hall

@@ -55,6 +55,11 @@ public:
     // Over the coming `interval` frames, `line` reads from `from` samples
     // back at the first to `to` at the frame after the last.
     void moveLine(int line, double from, double to, int interval);
+    // Where `line` reads `phase` frames into the interval, as process has it:
+    // for inspection.
+    double delay(int line, int phase) const {
+        return base[line] + static_cast<double>(offset[line] + step[line] * static_cast<float>(phase));
+    }
     void setFilters(int line, const ShelfFilters& filters);
 
     // `count` frames, `phase` frames into the grid interval, in `kernels`'
@@ -62,9 +67,25 @@ public:
     void process(const HallKernels* kernels, int count, int phase, const float* inLeft, const float* inRight,
                  float* outLeft, float* outRight);
 
+    // For the idle path. The bits of every value process stores into the
+    // rings, ORed, until the engine takes them and sets it to 0.
+    uint32_t writtenBits = 0;
+    // The bits of what the interpolators and the filters carry from sample
+    // to sample, ORed.
+    uint32_t stateBits() const;
+    // Those of every slot of the rings and of the state: for inspection.
+    uint32_t storedBits() const;
+    // process for rings and state of +0, which would store +0 again: the
+    // position moves on.
+    void skip(int count) { written += static_cast<uint32_t>(count); }
+    // The filters' state below kStallingState to +0 (StateVariableFilter.h).
+    void settleState();
+
 private:
-    void processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
-                      float* outRight);
+    // The bits of every value it stored into the rings, ORed, as the
+    // kernels give them.
+    uint32_t processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
+                          float* outRight);
 
     // The rings lie a cache line apart beyond their power-of-two size: at a
     // power-of-two stride the sixteen writes of a frame, and many reads,

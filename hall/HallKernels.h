@@ -90,13 +90,15 @@ struct AllpassRun {
     }
 };
 
-// The builds of one instruction set.
+// The builds of one instruction set. The network and the all-passes return
+// the bits of every value they stored into their rings, ORed, for the idle
+// path (0 in a build without it).
 struct HallKernels {
-    void (*network)(const NetworkRun& run);
+    uint32_t (*network)(const NetworkRun& run);
     void (*fourSections)(const CascadeRun& run);  // the tone's shelves
     void (*twoSections)(const CascadeRun& run);   // the cuts
     void (*tapSums)(const TapRun& run);           // the early reflections
-    void (*allpass)(const AllpassRun& run);
+    uint32_t (*allpass)(const AllpassRun& run);
     // sines[i] = sineOfTurns(turns[i]), for turns from 0 up to 2^31.
     void (*sines)(const double* turns, double* sines, int count);
 };

@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/IdlePath.h"
 #include "hall/FeedbackNetwork.h"
 #include "hall/HallKernels.h"
+#include "hall/LaneBits.h"
 #include "hall/NetworkSigns.h"
 
 namespace {
@@ -77,7 +79,8 @@ public:
     // round waits on another of the same round, and each section's
     // coefficients serve two frames. Only the first and the last rounds
     // have steps without frames.
-    void run() {
+    // The bits of every value stored into the rings, ORed.
+    uint32_t run() {
         const int count = run_.count;
         for (int n = 0; n < count; ++n) place(n);
         if (count % 2 == 0 && count >= 2 * (kSteps - 1)) {
@@ -93,7 +96,7 @@ public:
             for (; 2 * r + 1 < count; ++r) fullRound(r);
             for (; 2 * (r - kSteps + 1) < count; ++r) edgeRound(r);
         }
-        writeRings();
+        const uint32_t bits = writeRings();
         for (int k = 0; k < kVectors; ++k) {
             const int line = k * L::kLanes;
             L::store(run_.interpolated + line, previous[k]);
@@ -102,6 +105,7 @@ public:
                 L::store(run_.sections[section].s2 + line, s2[section][k]);
             }
         }
+        return bits;
     }
 
 private:
@@ -271,17 +275,23 @@ private:
     }
 
     // Each line's frames from the rows, a square of lanes at a time, the
-    // ring's end and the last frames one by one.
-    void writeRings() {
+    // ring's end and the last frames one by one; the bits of what they
+    // stored, ORed.
+    uint32_t writeRings() {
         constexpr int kSquare = L::kLanes;
         const hall::NetworkRun& run = run_;
+        I laneBits = L::broadcastIndex(0);
+        uint32_t bits = 0;
         int squared = 0;
         for (; squared + kSquare <= run.count; squared += kSquare) {
             const uint32_t at = (run.written + static_cast<uint32_t>(squared)) & run.mask;
             const bool straight = at + kSquare <= run.mask + 1;
             for (int k = 0; k < kVectors; ++k) {
                 F square[kSquare];
-                for (int j = 0; j < kSquare; ++j) square[j] = L::load(rows[squared + j] + k * L::kLanes);
+                for (int j = 0; j < kSquare; ++j) {
+                    square[j] = L::load(rows[squared + j] + k * L::kLanes);
+                    if constexpr (kIdlePath) laneBits = L::orIndex(laneBits, L::bitsOf(square[j]));
+                }
                 L::transpose(square);
                 for (int j = 0; j < kSquare; ++j) {
                     float* const ring = run.rings + static_cast<size_t>(k * L::kLanes + j) * run.stride;
@@ -299,12 +309,14 @@ private:
             float* const ring = run.rings + static_cast<size_t>(line) * run.stride;
             for (int s = squared; s < run.count; ++s) {
                 ring[(run.written + static_cast<uint32_t>(s)) & run.mask] = rows[s][line];
+                if constexpr (kIdlePath) bits |= __builtin_bit_cast(uint32_t, rows[s][line]);
             }
         }
         const uint32_t toStart = (0u - run.written) & run.mask;
         if (toStart < static_cast<uint32_t>(run.count)) {
             for (int line = 0; line < kLines; ++line) run.rings[line * run.stride + run.mask + 1] = rows[toStart][line];
         }
+        return kIdlePath ? bits | bitsOfLanes<L>(laneBits) : 0;
     }
 
     const hall::NetworkRun run_;
@@ -318,8 +330,8 @@ private:
 };
 
 template <class L>
-void runNetwork(const hall::NetworkRun& run) {
-    NetworkStretch<L>(run).run();
+uint32_t runNetwork(const hall::NetworkRun& run) {
+    return NetworkStretch<L>(run).run();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/IdlePath.h"
+#include "hall/ValueBits.h"
+
 namespace hall {
 
 void PreDelay::prepare(int sampleRate, int rateCap, double longestMs, int crossfadeFrames) {
@@ -18,7 +21,10 @@ void PreDelay::prepare(int sampleRate, int rateCap, double longestMs, int crossf
 void PreDelay::clear() {
     std::fill(rings.begin(), rings.end(), 0.0f);
     written = 0;
+    stored.reset(ringSize);
 }
+
+uint32_t PreDelay::storedBits() const { return bitsOf(rings.data(), static_cast<int>(rings.size())); }
 
 uint32_t PreDelay::samplesFor(double ms) const {
     const double samples = std::floor(ms * rate / 1000 + 0.5);
@@ -31,6 +37,8 @@ void PreDelay::jumpTo(uint32_t delay) {
 }
 
 void PreDelay::process(int count, float* left, float* right) {
+    // What goes into the rings, before the delayed samples take its place.
+    if constexpr (kIdlePath) stored.record(count, bitsOf(left, count) | bitsOf(right, count));
     if (!fade.moving() && requested == current) {
         delayAtRest(count, left, right);
         return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hall/RingQuiet.h"
 #include "mix/LinearGlide.h"
 
 namespace hall {
@@ -24,6 +25,17 @@ public:
     // In place: each channel's `count` samples go in and come out delayed.
     void process(int count, float* left, float* right);
 
+    // For the idle path: what the rings hold, by the bits of every sample
+    // stored, and whether a crossfade runs or waits.
+    bool holdsOnlyPlusZero() const { return stored.onlyPlusZero(); }
+    bool holdsOnlyZeros() const { return stored.onlyZeros(); }
+    bool atRest() const { return !fade.moving() && requested == current; }
+    // process for `count` samples of +0 while the rings hold only +0 and
+    // nothing fades: the rings stay as they are, the position moves on.
+    void skip(int count) { written += static_cast<uint32_t>(count); }
+    // Those of every slot of the rings, ORed: for inspection.
+    uint32_t storedBits() const;
+
 private:
     void delayAtRest(int count, float* left, float* right);
 
@@ -35,6 +47,7 @@ private:
     uint32_t written = 0;
     uint32_t current = 0, next = 0, requested = 0;
     LinearGlide fade;  // 0: current alone, 1: next alone
+    RingQuiet stored;
 };
 
 }  // namespace hall

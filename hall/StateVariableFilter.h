@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace hall {
 
 // A second-order filter in the trapezoidal state-variable form: well
@@ -31,6 +33,25 @@ inline float svfStep(float a1, float a2, float a3, float m0, float m1, float m2,
 
 inline float filterSample(const SvfCoefficients& c, SvfState& state, float x) {
     return svfStep(c.a1, c.a2, c.a3, c.m0, c.m1, c.m2, state.s1, state.s2, x);
+}
+
+// Under flush-to-zero a silent filter's state can stop short of zero: once
+// a2 s1 and a3 v3 fall below the smallest normal they are flushed while s2
+// is not, and s2 + 0 keeps s2 for ever (a3 is 0.045 at 4 kHz and 48 kHz,
+// 2e-9 at 10 Hz and 768 kHz, where a2 s1 stops moving s2 below about
+// 2^-111). The engine sets a state below kStallingState, some 600 dB under
+// full scale, to +0 at every grid point, so that a tail dies out to +0.
+inline constexpr float kStallingState = 0x1p-100f;
+// Judged by the magnitude's bits, which a vector compares at once: the same
+// as |state| < kStallingState, subnormals (even where they read as 0) and
+// NaN (which stays) included.
+inline float settled(float state) {
+    const uint32_t magnitude = __builtin_bit_cast(uint32_t, state) & 0x7fffffffu;
+    return magnitude < __builtin_bit_cast(uint32_t, kStallingState) ? 0.0f : state;
+}
+inline void settle(SvfState& state) {
+    state.s1 = settled(state.s1);
+    state.s2 = settled(state.s2);
 }
 
 // A filter as designed: the prewarped corner g, the damping 1/Q and the

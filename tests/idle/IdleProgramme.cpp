@@ -42,7 +42,7 @@ private:
     uint32_t state_ = 12345;
 };
 
-// The click's sample, on the right, in the middle of the step's first block.
+// The click's sample, at clickFrame of the step's first block.
 constexpr float kClick = 0.5f;
 
 }  // namespace
@@ -88,7 +88,7 @@ void runProgramme(const std::vector<Step>& programme, const std::vector<HostedIn
             for (int channel = 0; channel < 2; ++channel) {
                 float x = 0;
                 if (signal == Signal::Noise) x = noise.next();
-                if (signal == Signal::Click && frame == 0 && channel == 1 && i == length / 2) x = kClick;
+                if (signal == Signal::Click && frame == 0 && channel == 1 && i == clickFrame(length)) x = kClick;
                 if (x == 0) continue;
                 for (HostedInstance* host : hosts) host->input(channel)[i] = x;
             }
@@ -161,6 +161,43 @@ IdleSubject mixIdleSubject() {
             {"Freeze off", 7, 0.0f},
             {"Enabled off", 8, 0.0f},
             {"Enabled on", 8, 1.0f},
+        },
+    };
+    subject.skipsWholeBlocks = false;
+    return subject;
+}
+
+// Ports: Dry, Wet, Early, Pre-delay, Size, Decay time, Low decay, Low
+// crossover, High decay, High crossover, Diffusion, Modulation, Width, Low
+// cut, High cut, Freeze, Enabled.
+IdleSubject hallIdleSubject() {
+    IdleSubject subject{
+        "DuskhavenHall",
+        hallPorts(),
+        // The defaults' tail dies out within 36 s of one second of noise.
+        45,
+        {{"Decay time 0.2 s", 5, 0.2f}, {"Size 5 m", 4, 5.0f}},
+        {
+            // Each glides or crossfades in silence, then the Hall is idle again.
+            {"Wet -6 dB", 1, -6.0f},
+            {"Dry -60 dB", 0, -60.0f},
+            {"Early -60 dB", 2, -60.0f},
+            {"Pre-delay 200 ms", 3, 200.0f},
+            {"Diffusion 0", 10, 0.0f},
+            {"Modulation 100 %", 11, 100.0f},
+            {"Width 0", 12, 0.0f},
+            {"Low cut 500 Hz", 13, 500.0f},
+            {"High cut 1 kHz", 14, 1000.0f},
+            {"Low crossover 1 kHz", 7, 1000.0f},
+            {"High decay 1", 8, 1.0f},
+            // The longest lines and the latest reflections read the rings'
+            // oldest slots.
+            {"Size 60 m", 4, 60.0f},
+            {"Decay time 30 s", 5, 30.0f},
+            {"Freeze on", 15, 1.0f},
+            {"Freeze off", 15, 0.0f},
+            {"Enabled off", 16, 0.0f},
+            {"Enabled on", 16, 1.0f},
         },
     };
     subject.skipsWholeBlocks = false;

@@ -40,6 +40,9 @@ struct IdleSubject {
 };
 
 enum class Signal { Noise, PlusZero, MinusZero, Click };
+// Where the click falls in the first block of its step, of `length` frames:
+// in the middle, on the right.
+inline uint32_t clickFrame(uint32_t length) { return length / 2; }
 
 struct Step {
     std::string name;
@@ -66,3 +69,5 @@ void runProgramme(const std::vector<Step>& programme, const std::vector<HostedIn
 IdleSubject duskhavenIdleSubject();
 // The Duskhaven Mix plug-in.
 IdleSubject mixIdleSubject();
+// The Duskhaven Hall plug-in.
+IdleSubject hallIdleSubject();

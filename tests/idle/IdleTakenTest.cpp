@@ -19,10 +19,12 @@ TEST(IdlePathTaken, WhereTheProgrammeExpectsItAndNowhereElse) {
             EXPECT_TRUE(skipped == 0 || skipped == length) << where << ": blocks are skipped whole";
         }
         if (skipped != 0) ++idleBlocks;
-        const bool sounding = step.kind == Step::Kind::Reactivate || !step.mayIdle ||
-                              (step.signal == Signal::Click && frame == 0);
-        if (sounding) {
-            EXPECT_EQ(skipped, 0u) << where << ": idle while inactive, in a burst or on the click";
+        if (step.kind == Step::Kind::Reactivate || !step.mayIdle) {
+            EXPECT_EQ(skipped, 0u) << where << ": idle while inactive or in a burst";
+        }
+        if (step.signal == Signal::Click && frame == 0) {
+            // Silence before the click may be skipped within the block, the click itself never.
+            EXPECT_LE(skipped, subject.skipsWholeBlocks ? 0u : clickFrame(length)) << where << ": idle on the click";
         }
         if (step.endsIdle && frame + length == step.frames) {
             EXPECT_EQ(skipped, length) << "not idle by the end of " << step.name;

@@ -24,7 +24,8 @@ void PrintTo(const LibraryPair& pair, std::ostream* out) { *out << pair.subject.
 
 std::vector<LibraryPair> libraryPairs() {
     return {{duskhavenIdleSubject(), DUSKHAVEN_MODULE_PATH, DUSKHAVEN_WITHOUT_IDLE_MODULE_PATH},
-            {mixIdleSubject(), DUSKHAVEN_MIX_MODULE_PATH, DUSKHAVEN_MIX_WITHOUT_IDLE_MODULE_PATH}};
+            {mixIdleSubject(), DUSKHAVEN_MIX_MODULE_PATH, DUSKHAVEN_MIX_WITHOUT_IDLE_MODULE_PATH},
+            {hallIdleSubject(), DUSKHAVEN_HALL_MODULE_PATH, DUSKHAVEN_HALL_WITHOUT_IDLE_MODULE_PATH}};
 }
 
 class IdleLibraries : public testing::TestWithParam<LibraryPair> {};

@@ -24,7 +24,8 @@ struct Module {
 };
 
 const Module kModules[] = {{"Duskhaven", DUSKHAVEN_MODULE_PATH, reverbPorts},
-                           {"DuskhavenMix", DUSKHAVEN_MIX_MODULE_PATH, mixPorts}};
+                           {"DuskhavenMix", DUSKHAVEN_MIX_MODULE_PATH, mixPorts},
+                           {"DuskhavenHall", DUSKHAVEN_HALL_MODULE_PATH, hallPorts}};
 
 // Which of four buffers each audio port is connected to: in0, in1, out0, out1.
 struct Layout {

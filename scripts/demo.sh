@@ -14,7 +14,10 @@
 # defaults and every preset measured with build/acoustics/ir_report (RT60 by
 # octave band, echo density, colour and the rest) and its wet level for pink
 # noise; for two presets the phrase on an insert, spectrograms, and a plot of
-# the RT60 by octave band against the decay curve each sets.
+# the RT60 by octave band against the decay curve each sets. Then the cost
+# per frame of the three and of the peer reverbs from Debian, in the
+# project's own LV2 host (scripts/bench.sh, its peer table only, in shorter
+# runs than its own), drawn as a bar chart in build/demo/peer-cost.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +35,7 @@ step() { printf '==> %s\n' "$*"; }
 
 if [ "$install" -eq 1 ]; then
     step "checking packages"
-    scripts/install-deps.sh demo
+    scripts/install-deps.sh demo bench
 fi
 
 step "building (Release, build/)"
@@ -447,3 +450,8 @@ echo
 printf '%-15s %8s %7s %8s %7s %9s %7s %6s  %s\n' "preset" "density" "colour" "flutter" "stereo" "movement" "slap" \
     "level" "files"
 printf '%s\n' "${tail_rows[@]}"
+
+step "cost per frame against the peers (scripts/bench.sh, its peer table)"
+BENCH_FRAMES=960000 BENCH_ROUNDS=3 scripts/bench.sh --no-install --benchmark_filter=NONE
+cp build-bench/peer-cost.png build-bench/peer-cost.dat "$out/"
+echo "The chart: $out/peer-cost.png"

@@ -20,18 +20,19 @@ double SvfDesign::powerGain(double t) const {
     return (realN * realN + imagN * imagN) / (realD * realD + imagD * imagD);
 }
 
-// A = 10^(gain / 40), so that the far end's gain is A²; the corner moves by
-// √A so that the corner keeps half the gain in dB.
-SvfDesign lowShelf(double tangent, double damping, double gainDb, double scale) {
-    const double a = powerOfTen(gainDb / 40);
+ShelfGain shelfGain(double gainDb) {
     const double rootA = powerOfTen(gainDb / 80);
-    return {tangent / rootA, damping, scale, scale * damping * (a - 1), scale * (a * a - 1)};
+    return {rootA * rootA, rootA};
 }
 
-SvfDesign highShelf(double tangent, double damping, double gainDb, double scale) {
-    const double a = powerOfTen(gainDb / 40);
-    const double rootA = powerOfTen(gainDb / 80);
-    return {tangent * rootA, damping, scale * a * a, scale * damping * (1 - a) * a, scale * (1 - a * a)};
+SvfDesign lowShelf(double tangent, double damping, const ShelfGain& gain, double scale) {
+    const double a = gain.a;
+    return {tangent / gain.rootA, damping, scale, scale * damping * (a - 1), scale * (a * a - 1)};
+}
+
+SvfDesign highShelf(double tangent, double damping, const ShelfGain& gain, double scale) {
+    const double a = gain.a;
+    return {tangent * gain.rootA, damping, scale * a * a, scale * damping * (1 - a) * a, scale * (1 - a * a)};
 }
 
 SvfDesign highPass(double tangent, double damping) { return {tangent, damping, 1, -damping, -1}; }

@@ -66,14 +66,22 @@ struct SvfDesign {
     double powerGain(double tangent) const;  // |H|² at the frequency of that tangent
 };
 
+// A shelf's gain of `gainDb` at the far end (the low shelf's below its
+// corner, the high shelf's above it) as its design takes it: A, whose square
+// is that gain, and √A, by which the corner moves so that it keeps half the
+// gain in dB. One power of ten gives both, and sections of the same gain
+// share them.
+struct ShelfGain {
+    double a, rootA;
+};
+ShelfGain shelfGain(double gainDb);
+
 // Designs, from the prewarped tangent tan(π f / rate) of the corner f (see
-// Trigonometry.h) and the damping. The shelves take their gain in dB at the
-// far end (the low shelf's below its corner, the high shelf's above it),
-// half of it at the corner; `scale` multiplies the whole response, so a
-// shelf also carries a broadband gain for free. A gain of exactly 0 dB gives
-// exactly scale × the input.
-SvfDesign lowShelf(double tangent, double damping, double gainDb, double scale);
-SvfDesign highShelf(double tangent, double damping, double gainDb, double scale);
+// Trigonometry.h) and the damping. `scale` multiplies the whole response, so
+// a shelf also carries a broadband gain for free. A gain of exactly 0 dB
+// gives exactly scale × the input.
+SvfDesign lowShelf(double tangent, double damping, const ShelfGain& gain, double scale);
+SvfDesign highShelf(double tangent, double damping, const ShelfGain& gain, double scale);
 SvfDesign highPass(double tangent, double damping);
 SvfDesign lowPass(double tangent, double damping);
 

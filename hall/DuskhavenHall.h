@@ -106,7 +106,7 @@ public:
     // wet +0 and leaves every ring and filter as it is, but for the
     // pre-delay's and the early reflections' rings, which store that input
     // (the reflections of ±0 are +0). Every stage then computes +0 from +0
-    // state: the filters' a1 to a3 and m0 are +0 or more, so a filter of +0
+    // state: the filters' a1 to a3, g, m0 and gains are +0 or more, so a filter of +0
     // state gives +0 for input of +0; the all-passes' gains are +0 or more,
     // so x + g × (+0) is +0 for x of ±0; the network reads +0 (the
     // interpolator's +0 + a × (+0 - +0)) and adds its input to +0; its ±0

@@ -21,6 +21,17 @@ ShelfFilters ShelfDesign::coefficients() const {
     return filters;
 }
 
+LineFilters ShelfDesign::lineFilters() const {
+    LineFilters filters;
+    double gain = 1;
+    for (int s = 0; s < kShelfSections; ++s) {
+        filters.section[s] = section[s].unitCoefficients();
+        gain *= section[s].m0;
+    }
+    filters.gain = static_cast<float>(gain);
+    return filters;
+}
+
 double ShelfDesign::powerGain(double tangent) const {
     double gain = 1;
     for (const SvfDesign& s : section) gain *= s.powerGain(tangent);

@@ -12,6 +12,12 @@ SvfCoefficients SvfDesign::coefficients() const {
             static_cast<float>(m1), static_cast<float>(m2)};
 }
 
+UnitSvfCoefficients SvfDesign::unitCoefficients() const {
+    const SvfCoefficients c = coefficients();
+    if (m0 == 0) return {c.a1, c.a2, static_cast<float>(g), 0, 0};
+    return {c.a1, c.a2, static_cast<float>(g), static_cast<float>(m1 / m0), static_cast<float>(m2 / m0)};
+}
+
 double SvfDesign::powerGain(double t) const {
     // At s = j t: the denominator (g² - t²) + j damping g t, the numerator
     // m0 times that plus j m1 g t + m2 g².

@@ -35,6 +35,31 @@ inline float filterSample(const SvfCoefficients& c, SvfState& state, float x) {
     return svfStep(c.a1, c.a2, c.a3, c.m0, c.m1, c.m2, state.s1, state.s2, x);
 }
 
+// The network's absorbing section: m0 left to whoever feeds it (the outputs
+// of a cascade of such sections are the cascade's, times the product of the
+// m0s, which one gain per line applies where the line's input is formed),
+// and v2 from v1, which a2 s1 + a3 v3 is g times:
+//
+//   v3 = x - s2;  v1 = a1 s1 + a2 v3;  v2 = s2 + g v1
+//   s1 = 2 v1 - s1;  s2 = 2 v2 - s2;  y = (x + n1 v1) + n2 v2
+//
+// with n1 = m1 / m0 and n2 = m2 / m0: fourteen operations where the section
+// above takes seventeen. Its path from x to y is longer, which the network
+// hides by running its sections on different frames side by side, but which
+// a cascade that takes its sections one sample at a time would wait on.
+struct UnitSvfCoefficients {
+    float a1, a2, g, n1, n2;
+};
+
+inline float unitSvfStep(float a1, float a2, float g, float n1, float n2, float& s1, float& s2, float x) {
+    const float v3 = x - s2;
+    const float v1 = a1 * s1 + a2 * v3;
+    const float v2 = s2 + g * v1;
+    s1 = (v1 + v1) - s1;
+    s2 = (v2 + v2) - s2;
+    return (x + n1 * v1) + n2 * v2;
+}
+
 // Under flush-to-zero a silent filter's state can stop short of zero: once
 // a2 s1 and a3 v3 fall below the smallest normal they are flushed while s2
 // is not, and s2 + 0 keeps s2 for ever (a3 is 0.045 at 4 kHz and 48 kHz,
@@ -63,6 +88,9 @@ inline void settle(SvfState& state) {
 struct SvfDesign {
     double g, damping, m0, m1, m2;
     SvfCoefficients coefficients() const;
+    // Those of the same filter with m0 taken out, which then multiplies its
+    // input (with m0 of 0 the output is 0 whatever the rest).
+    UnitSvfCoefficients unitCoefficients() const;
     double powerGain(double tangent) const;  // |H|² at the frequency of that tangent
 };
 

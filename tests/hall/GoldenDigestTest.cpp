@@ -110,7 +110,7 @@ TEST_P(HallGoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
     const struct {
         int rate;
         uint64_t digest;
-    } kCases[] = {{44100, 0x5fa95523a008bb27u}, {96000, 0x94df9ea753e4a5feu}};
+    } kCases[] = {{44100, 0x878c80f0fc32a055u}, {96000, 0x74db6b786515e2e8u}};
     for (const auto& c : kCases) {
         const uint64_t digest = digestAt(GetParam(), c.rate);
         EXPECT_EQ(digest, c.digest) << "at " << c.rate << " Hz the digest is 0x" << std::hex << digest;

@@ -8,14 +8,15 @@ SvfCoefficients SvfDesign::coefficients() const {
     const double a1 = 1 / (1 + g * (g + damping));
     const double a2 = g * a1;
     const double a3 = g * a2;
-    return {static_cast<float>(a1), static_cast<float>(a2), static_cast<float>(a3), static_cast<float>(m0),
-            static_cast<float>(m1), static_cast<float>(m2)};
+    const auto f = [](double v) { return static_cast<float>(v); };
+    return {f(2 * a1 - 1), f(2 * a2), f(2 * a3), f(m0), f(m1 * a1 + m2 * a2), f(m2), f(m1 * a2 + m2 * a3)};
 }
 
 UnitSvfCoefficients SvfDesign::unitCoefficients() const {
-    const SvfCoefficients c = coefficients();
-    if (m0 == 0) return {c.a1, c.a2, static_cast<float>(g), 0, 0};
-    return {c.a1, c.a2, static_cast<float>(g), static_cast<float>(m1 / m0), static_cast<float>(m2 / m0)};
+    const double a1 = 1 / (1 + g * (g + damping));
+    const auto f = [](double v) { return static_cast<float>(v); };
+    if (m0 == 0) return {f(a1), f(g * a1), f(g), 0, 0};
+    return {f(a1), f(g * a1), f(g), f(m1 / m0), f(m2 / m0)};
 }
 
 double SvfDesign::powerGain(double t) const {

@@ -44,7 +44,7 @@ inline float filterSample(const SvfCoefficients& c, SvfState& state, float x) {
 // The network's absorbing section: m0 left to whoever feeds it (the outputs
 // of a cascade of such sections are the cascade's, times the product of the
 // m0s, which one gain per line applies where the line's input is formed),
-// and v2 from v1, which a2 s1 + a3 v3 is g times:
+// and v2 from v1, as a2 s1 + a3 v3 is g v1:
 //
 //   v3 = x - s2;  v1 = a1 s1 + a2 v3;  v2 = s2 + g v1
 //   s1 = 2 v1 - s1;  s2 = 2 v2 - s2;  y = (x + n1 v1) + n2 v2

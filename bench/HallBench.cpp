@@ -2,7 +2,8 @@
 // Duskhaven::process (also at its defaults), blocks of 256 at 48 kHz, every
 // glide at rest: the Hall alone, by its kernels and by its plain code, and
 // the Hall and Duskhaven interleaved block for block, which gives their
-// ratio on a machine whose speed drifts.
+// ratio on a machine whose speed drifts; and a Hall whose Size and Decay
+// time move against one whose controls rest, interleaved alike.
 #include "bench/HallBench.h"
 
 #include <benchmark/benchmark.h>
@@ -90,9 +91,56 @@ void measureInterleaved(benchmark::State& state) {
     state.counters["ratio"] = hallNs / engineNs;
 }
 
+// Two instances block for block, each on its own clock, one at rest and
+// one whose Size and Decay time move between two settings every
+// `blocksPerMove` blocks: every block the first of a glide at 1, mostly
+// blocks within the 100 ms glide at 18 (18 blocks of 256 are 96 ms).
+void measureMoving(benchmark::State& state, int blocksPerMove) {
+    setFlushToZero(true);
+    const auto resting = preparedHall();
+    const auto moving = preparedHall();
+    StereoBuffers io(kBlock);
+    for (int done = 0; done < kSettleFrames; done += kBlock) {
+        resting->process(kBlock, io.inputs, io.outputs);
+        moving->process(kBlock, io.inputs, io.outputs);
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration restingTime{}, movingTime{};
+    int64_t frames = 0, blocks = 0;
+    for (auto _ : state) {
+        if (blocks++ % blocksPerMove == 0) {
+            const bool far = (blocks / blocksPerMove) % 2 == 0;
+            moving->size = far ? 30.0f : 25.0f;
+            moving->decayTime = far ? 3.0f : 2.5f;
+        }
+        const Clock::time_point start = Clock::now();
+        resting->process(kBlock, io.inputs, io.outputs);
+        benchmark::ClobberMemory();
+        const Clock::time_point between = Clock::now();
+        moving->process(kBlock, io.inputs, io.outputs);
+        benchmark::ClobberMemory();
+        movingTime += Clock::now() - between;
+        restingTime += between - start;
+        frames += kBlock;
+    }
+    const double restingNs = std::chrono::duration<double, std::nano>(restingTime).count();
+    const double movingNs = std::chrono::duration<double, std::nano>(movingTime).count();
+    state.counters["resting_ns"] = restingNs / static_cast<double>(frames);
+    state.counters["moving_ns"] = movingNs / static_cast<double>(frames);
+    state.counters["ratio"] = movingNs / restingNs;
+}
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 const std::string kHallName = "hall/defaults/" + std::to_string(kBlock);
 const std::string kPlainName = "hall/plain/" + std::to_string(kBlock);
 const std::string kInterleavedName = "hall/interleaved/" + std::to_string(kBlock);
+const std::string kMovingName = "hall/moving/" + std::to_string(kBlock);
+const std::string kGlidingName = "hall/gliding/" + std::to_string(kBlock);
 
 }  // namespace
 
@@ -100,21 +148,34 @@ void registerHallBenchmarks() {
     benchmark::RegisterBenchmark(kHallName.c_str(), measureHall, false);
     benchmark::RegisterBenchmark(kPlainName.c_str(), measureHall, true);
     benchmark::RegisterBenchmark(kInterleavedName.c_str(), measureInterleaved);
+    benchmark::RegisterBenchmark(kMovingName.c_str(), measureMoving, 1);
+    benchmark::RegisterBenchmark(kGlidingName.c_str(), measureMoving, 18);
 }
 
 void printHallSummary(const std::map<std::string, double>& best,
                       const std::map<std::string, std::vector<double>>& ratios) {
     const auto found = ratios.find(kInterleavedName);
     if (found != ratios.end() && !found->second.empty()) {
-        std::vector<double> sorted = found->second;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        const double median = medianOf(found->second);
+        const size_t n = found->second.size();
         std::printf("\nDuskhaven Hall against Duskhaven, both at their defaults, interleaved block for block, "
                     "blocks of %d\n",
                     kBlock);
         std::printf("%14s %7s\n", "median ratio", "rounds");
         std::printf("%14.3f %7zu\n", median, n);
+    }
+    const auto moving = ratios.find(kMovingName), gliding = ratios.find(kGlidingName);
+    if (moving != ratios.end() || gliding != ratios.end()) {
+        std::printf("\nDuskhaven Hall with Size and Decay time moving against at rest, interleaved block for block, "
+                    "blocks of %d\n",
+                    kBlock);
+        std::printf("%-22s %14s %7s\n", "moved", "median ratio", "rounds");
+        if (moving != ratios.end() && !moving->second.empty()) {
+            std::printf("%-22s %14.3f %7zu\n", "every block", medianOf(moving->second), moving->second.size());
+        }
+        if (gliding != ratios.end() && !gliding->second.empty()) {
+            std::printf("%-22s %14.3f %7zu\n", "every 18 blocks", medianOf(gliding->second), gliding->second.size());
+        }
     }
     const auto hall = best.find(kHallName), plain = best.find(kPlainName);
     if (hall == best.end()) return;

@@ -23,29 +23,31 @@ void runCascade(const hall::CascadeRun& run) {
     static_assert(S <= kGroup && kGroups * kVectors == 2, "a channel's chain in a group of four lanes");
 
     // Coefficients and state in lane order, zero beyond the chain.
-    alignas(64) float rows[8][kVectors][L::kLanes] = {};
+    constexpr int kRows = 9;
+    alignas(64) float rows[kRows][kVectors][L::kLanes] = {};
     for (int v = 0; v < kVectors; ++v) {
         for (int g = 0; g < kGroups; ++g) {
             const int channel = v * kGroups + g;
             for (int k = 0; k < S; ++k) {
                 const hall::SvfCoefficients& c = run.sections[k];
-                const float values[8] = {c.a1, c.a2, c.a3, c.m0, c.m1, c.m2, run.state[channel][k].s1,
-                                         run.state[channel][k].s2};
-                for (int r = 0; r < 8; ++r) rows[r][v][g * kGroup + k] = values[r];
+                const float values[kRows] = {c.d1, c.b2, c.b3, c.m0, c.p1, c.p2, c.p3, run.state[channel][k].s1,
+                                             run.state[channel][k].s2};
+                for (int r = 0; r < kRows; ++r) rows[r][v][g * kGroup + k] = values[r];
             }
         }
     }
-    F a1[kVectors], a2[kVectors], a3[kVectors], m0[kVectors], m1[kVectors], m2[kVectors], s1[kVectors], s2[kVectors];
-    F y[kVectors];
+    F d1[kVectors], b2[kVectors], b3[kVectors], m0[kVectors], p1[kVectors], p2[kVectors], p3[kVectors];
+    F s1[kVectors], s2[kVectors], y[kVectors];
     for (int v = 0; v < kVectors; ++v) {
-        a1[v] = L::load(rows[0][v]);
-        a2[v] = L::load(rows[1][v]);
-        a3[v] = L::load(rows[2][v]);
+        d1[v] = L::load(rows[0][v]);
+        b2[v] = L::load(rows[1][v]);
+        b3[v] = L::load(rows[2][v]);
         m0[v] = L::load(rows[3][v]);
-        m1[v] = L::load(rows[4][v]);
-        m2[v] = L::load(rows[5][v]);
-        s1[v] = L::load(rows[6][v]);
-        s2[v] = L::load(rows[7][v]);
+        p1[v] = L::load(rows[4][v]);
+        p2[v] = L::load(rows[5][v]);
+        p3[v] = L::load(rows[6][v]);
+        s1[v] = L::load(rows[7][v]);
+        s2[v] = L::load(rows[8][v]);
         y[v] = L::broadcast(0);
     }
     const I section = L::andIndex(L::laneOffsets(), L::broadcastIndex(kGroup - 1));
@@ -60,13 +62,11 @@ void runCascade(const hall::CascadeRun& run) {
             for (int g = 0; g < kGroups; ++g) inputs[g] = n < run.count ? run.samples[v * kGroups + g][n] : 0.0f;
             const F x = L::shiftIntoGroups(y[v], inputs);
             const F v3 = L::sub(x, s2[v]);
-            const F v1 = L::add(L::mul(a1[v], s1[v]), L::mul(a2[v], v3));
-            const F v2 = L::add(L::add(s2[v], L::mul(a2[v], s1[v])), L::mul(a3[v], v3));
-            const F next1 = L::sub(L::add(v1, v1), s1[v]);
-            const F next2 = L::sub(L::add(v2, v2), s2[v]);
+            const F next1 = L::add(L::mul(d1[v], s1[v]), L::mul(b2[v], v3));
+            const F next2 = L::add(L::add(s2[v], L::mul(b2[v], s1[v])), L::mul(b3[v], v3));
+            y[v] = L::add(L::mul(m0[v], x), L::add(L::mul(p3[v], v3), L::add(L::mul(p1[v], s1[v]), L::mul(p2[v], s2[v]))));
             s1[v] = edge ? L::select(active, next1, s1[v]) : next1;
             s2[v] = edge ? L::select(active, next2, s2[v]) : next2;
-            y[v] = L::add(L::add(L::mul(m0[v], x), L::mul(m1[v], v1)), L::mul(m2[v], v2));
             const int done = n - (S - 1);
             if (done >= 0) {
                 run.samples[v * kGroups][done] = L::template laneOf<S - 1>(y[v]);
@@ -81,11 +81,11 @@ void runCascade(const hall::CascadeRun& run) {
     for (; n < rounds; ++n) round(n, true);
 
     for (int v = 0; v < kVectors; ++v) {
-        L::store(rows[6][v], s1[v]);
-        L::store(rows[7][v], s2[v]);
+        L::store(rows[7][v], s1[v]);
+        L::store(rows[8][v], s2[v]);
         for (int g = 0; g < kGroups; ++g) {
             for (int k = 0; k < S; ++k) {
-                run.state[v * kGroups + g][k] = {rows[6][v][g * kGroup + k], rows[7][v][g * kGroup + k]};
+                run.state[v * kGroups + g][k] = {rows[7][v][g * kGroup + k], rows[8][v][g * kGroup + k]};
             }
         }
     }

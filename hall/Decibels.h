@@ -2,8 +2,9 @@
 
 namespace hall {
 
-// Powers of ten and decibel gains from the project's own e^x, so that no
-// coefficient of the Hall depends on the C library.
+// Powers of ten and decibel gains from additions, multiplications and exact
+// scalings by powers of two, so that no coefficient of the Hall depends on
+// the C library.
 
 // 10^x.
 double powerOfTen(double x);

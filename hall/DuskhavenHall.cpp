@@ -375,7 +375,7 @@ void DuskhavenHall::updateFilters() {
     double lengths[kLines];
     for (int i = 0; i < kLines; ++i) {
         lengths[i] = loop.value(i);
-        network.setFilters(i, lineAbsorption(rates, crossovers, lengths[i]).coefficients());
+        network.setFilters(i, lineAbsorption(rates, crossovers, lengths[i]).lineFilters());
     }
     tone = toneShelves(toneCorrection(rates, lengths, sampleRate), crossovers).coefficients();
     makeUpEnd = static_cast<float>(squareRoot(loop.value(kLoopMakeUp) * refillRatio(rates.mid, lengths)));

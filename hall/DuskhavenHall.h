@@ -106,9 +106,10 @@ public:
     // wet +0 and leaves every ring and filter as it is, but for the
     // pre-delay's and the early reflections' rings, which store that input
     // (the reflections of ±0 are +0). Every stage then computes +0 from +0
-    // state: the filters' a1 to a3 and m0 are +0 or more, so a filter of +0
-    // state gives +0 for input of +0; the all-passes' gains are +0 or more,
-    // so x + g × (+0) is +0 for x of ±0; the network reads +0 (the
+    // state: a filter's new state and its output each end in a sum with a
+    // term of +0 (b2, b3, m0, a1, a2, g and the lines' gains are +0 or more),
+    // so a filter of +0 state gives +0 for input of +0; the all-passes' gains
+    // are +0 or more, so x + g × (+0) is +0 for x of ±0; the network reads +0 (the
     // interpolator's +0 + a × (+0 - +0)) and adds its input to +0; its ±0
     // taps come out of the output all-passes as +0, and Width, the cuts and
     // the mix keep +0 at their gains of +0 or more.

@@ -34,25 +34,27 @@ void FeedbackNetwork::moveLine(int line, double from, double to, int interval) {
     step[line] = static_cast<float>((to - from) / interval);
 }
 
-void FeedbackNetwork::setFilters(int line, const ShelfFilters& f) {
+void FeedbackNetwork::setFilters(int line, const LineFilters& f) {
     for (int k = 0; k < kShelfSections; ++k) {
-        const SvfCoefficients& c = f.section[k];
+        const UnitSvfCoefficients& c = f.section[k];
         SectionRows& rows = sections[k];
         rows.a1[line] = c.a1;
         rows.a2[line] = c.a2;
-        rows.a3[line] = c.a3;
-        rows.m0[line] = c.m0;
-        rows.m1[line] = c.m1;
-        rows.m2[line] = c.m2;
+        rows.g[line] = c.g;
+        rows.n1[line] = c.n1;
+        rows.n2[line] = c.n2;
     }
+    mixGain[line] = 0.25f * f.gain;
+    inputGain[line] = kInputSigns[line] * f.gain;
 }
 
 void FeedbackNetwork::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
                               const float* inRight, float* outLeft, float* outRight) {
     uint32_t bits;
     if (kernels) {
-        const NetworkRun run{count,  phase,  written,      ringSize - 1, stride,   rings.data(),       base,
-                             offset, step,   interpolated, sections,     {inLeft, inRight}, {outLeft, outRight}};
+        const NetworkRun run{count,    phase,   written,  ringSize - 1, stride,
+                             rings.data(), base, offset, step,         interpolated,
+                             sections, mixGain, inputGain, {inLeft, inRight}, {outLeft, outRight}};
         bits = kernels->network(run);
     } else {
         bits = processPlain(count, phase, inLeft, inRight, outLeft, outRight);
@@ -117,10 +119,10 @@ uint32_t FeedbackNetwork::processPlain(int count, int phase, const float* inLeft
             }
         }
         const float in[2] = {inLeft[s], inRight[s]};
-        for (int i = 0; i < kLines; ++i) z[i] = z[i] * 0.25f + kInputSigns[i] * in[i & 1];
+        for (int i = 0; i < kLines; ++i) z[i] = z[i] * mixGain[i] + inputGain[i] * in[i & 1];
         for (SectionRows& r : rows) {
             for (int i = 0; i < kLines; ++i) {
-                z[i] = svfStep(r.a1[i], r.a2[i], r.a3[i], r.m0[i], r.m1[i], r.m2[i], r.s1[i], r.s2[i], z[i]);
+                z[i] = unitSvfStep(r.a1[i], r.a2[i], r.g[i], r.n1[i], r.n2[i], r.s1[i], r.s2[i], z[i]);
             }
         }
         for (int i = 0; i < kLines; ++i) lines[static_cast<size_t>(i) * stride + (t & mask)] = z[i];

@@ -18,6 +18,9 @@ namespace hall {
 //
 //   z_i = read_i(t - d_i(t));   w = H z / 4;   line_i(t) = absorb_i(w_i + s_i × in_side(i)(t))
 //
+// where absorb_i's gain, the product of its sections' m0, scales w_i and the
+// input before its unit sections (StateVariableFilter.h).
+//
 // The outputs tap the z_i. A line's loss is taken where sound enters it, so
 // what a line holds has already lost what its pass costs: when the decay
 // grows longer, the sound already in the lines comes out as loud as it
@@ -60,7 +63,7 @@ public:
     double delay(int line, int phase) const {
         return base[line] + static_cast<double>(offset[line] + step[line] * static_cast<float>(phase));
     }
-    void setFilters(int line, const ShelfFilters& filters);
+    void setFilters(int line, const LineFilters& filters);
 
     // `count` frames, `phase` frames into the grid interval, in `kernels`'
     // instruction set, or the plain code without them.
@@ -103,6 +106,8 @@ private:
     alignas(64) float step[kLines] = {};
     alignas(64) float interpolated[kLines] = {};
     alignas(64) SectionRows sections[kShelfSections] = {};
+    alignas(64) float mixGain[kLines] = {};
+    alignas(64) float inputGain[kLines] = {};
 };
 
 }  // namespace hall

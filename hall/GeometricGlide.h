@@ -14,29 +14,27 @@ template <int N>
 class GeometricGlide {
 public:
     void jumpTo(const double (&values)[N]) {
-        for (int i = 0; i < N; ++i) from[i] = to[i] = current[i] = values[i];
+        for (int i = 0; i < N; ++i) to[i] = current[i] = values[i];
         step = steps = 0;
     }
 
     void glideTo(const double (&values)[N], int stepCount) {
-        for (int i = 0; i < N; ++i) {
-            from[i] = current[i];
-            to[i] = values[i];
-            logRatio[i] = from[i] == to[i] ? 0.0 : naturalLog(to[i] / from[i]);
-        }
         step = 0;
         steps = stepCount > 1 ? stepCount : 1;
+        for (int i = 0; i < N; ++i) {
+            to[i] = values[i];
+            ratio[i] = current[i] == to[i] ? 1.0 : exponential(naturalLog(to[i] / current[i]) / steps);
+        }
     }
 
-    // One step along; false when the values held still.
+    // One step along; false when the values held still. A product of a
+    // hundred or so steps strays from the exact power by a few units in the
+    // last place of a double, far below what the float coefficients keep,
+    // and costs a multiplication where each power cost a series.
     bool next() {
         if (step == steps) return false;
         ++step;
-        const double share = static_cast<double>(step) / steps;
-        for (int i = 0; i < N; ++i) {
-            if (step == steps) current[i] = to[i];
-            else if (logRatio[i] != 0) current[i] = from[i] * exponential(logRatio[i] * share);
-        }
+        for (int i = 0; i < N; ++i) current[i] = step == steps ? to[i] : current[i] * ratio[i];
         return true;
     }
 
@@ -44,7 +42,7 @@ public:
     bool moving() const { return step < steps; }
 
 private:
-    double from[N] = {}, to[N] = {}, current[N] = {}, logRatio[N] = {};
+    double to[N] = {}, current[N] = {}, ratio[N] = {};
     int step = 0, steps = 0;
 };
 

@@ -12,9 +12,10 @@
 // runs.
 namespace hall {
 
-// The absorbing sections of the network as rows of kLines numbers.
+// The absorbing sections of the network (unit sections, see
+// StateVariableFilter.h) as rows of kLines numbers.
 struct SectionRows {
-    float a1[kLines], a2[kLines], a3[kLines], m0[kLines], m1[kLines], m2[kLines];
+    float a1[kLines], a2[kLines], g[kLines], n1[kLines], n2[kLines];
     float s1[kLines], s2[kLines];  // the state
 };
 
@@ -30,6 +31,8 @@ struct NetworkRun {
     const float* step;
     float* interpolated;
     SectionRows* sections;  // kShelfSections
+    const float* mixGain;    // a line's Hadamard output's gain: a quarter of its sections' gain
+    const float* inputGain;  // and its input's: its sign times that gain
     const float* in[2];
     float* out[2];
 };

@@ -60,7 +60,8 @@ public:
             slope[k] = L::load(run.step + line);
             leftTaps[k] = L::load(hall::kLeftTaps + line);
             rightTaps[k] = L::load(hall::kRightTaps + line);
-            signs[k] = L::load(hall::kInputSigns + line);
+            mixGain[k] = L::load(run.mixGain + line);
+            inputGain[k] = L::load(run.inputGain + line);
             uint32_t firsts[L::kLanes];
             for (int j = 0; j < L::kLanes; ++j) firsts[j] = static_cast<uint32_t>(line + j) * run.stride;
             ringStart[k] = L::loadIndex(firsts);
@@ -235,10 +236,9 @@ private:
         butterflies<L, 2>(z);
         butterflies<L, 4>(z);
         butterflies<L, 8>(z);
-        const F quarter = L::broadcast(0.25f);
         const F in = L::alternate(run_.in[0][n], run_.in[1][n]);
         for (int k = 0; k < kVectors; ++k) {
-            L::store(rows[n] + k * L::kLanes, L::add(L::mul(z[k], quarter), L::mul(signs[k], in)));
+            L::store(rows[n] + k * L::kLanes, L::add(L::mul(z[k], mixGain[k]), L::mul(inputGain[k], in)));
         }
     }
 
@@ -260,11 +260,10 @@ private:
                 const F x = L::load(rows[f] + line);
                 const F v3 = L::sub(x, state2[k]);
                 const F v1 = L::add(L::mul(L::load(r.a1 + line), state1[k]), L::mul(a2, v3));
-                const F v2 = L::add(L::add(state2[k], L::mul(a2, state1[k])), L::mul(L::load(r.a3 + line), v3));
+                const F v2 = L::add(state2[k], L::mul(L::load(r.g + line), v1));
                 state1[k] = L::sub(L::add(v1, v1), state1[k]);
                 state2[k] = L::sub(L::add(v2, v2), state2[k]);
-                const F mixed = L::add(L::add(L::mul(L::load(r.m0 + line), x), L::mul(L::load(r.m1 + line), v1)),
-                                       L::mul(L::load(r.m2 + line), v2));
+                const F mixed = L::add(L::add(x, L::mul(L::load(r.n1 + line), v1)), L::mul(L::load(r.n2 + line), v2));
                 L::store(rows[f] + line, mixed);
             }
         }
@@ -321,7 +320,7 @@ private:
 
     const hall::NetworkRun run_;
     F previous[kVectors], start[kVectors], slope[kVectors];
-    F leftTaps[kVectors], rightTaps[kVectors], signs[kVectors];
+    F leftTaps[kVectors], rightTaps[kVectors], mixGain[kVectors], inputGain[kVectors];
     I whole[kVectors], ringStart[kVectors];
     F s1[kSections][kVectors], s2[kSections][kVectors];
     alignas(64) float rows[hall::FeedbackNetwork::kMaxChunk][kLines];

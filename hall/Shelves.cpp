@@ -21,6 +21,17 @@ ShelfFilters ShelfDesign::coefficients() const {
     return filters;
 }
 
+LineFilters ShelfDesign::lineFilters() const {
+    LineFilters filters;
+    double gain = 1;
+    for (int s = 0; s < kShelfSections; ++s) {
+        filters.section[s] = section[s].unitCoefficients();
+        gain *= section[s].m0;
+    }
+    filters.gain = static_cast<float>(gain);
+    return filters;
+}
+
 double ShelfDesign::powerGain(double tangent) const {
     double gain = 1;
     for (const SvfDesign& s : section) gain *= s.powerGain(tangent);
@@ -28,8 +39,9 @@ double ShelfDesign::powerGain(double tangent) const {
 }
 
 ShelfDesign shelves(const Crossovers& crossovers, double lowDb, double highDb, double scale) {
-    const double low = limitedShelfDb(lowDb) / 2;
-    const double high = limitedShelfDb(highDb) / 2;
+    // Each section takes half the shelf's gain.
+    const ShelfGain low = shelfGain(limitedShelfDb(lowDb) / 2);
+    const ShelfGain high = shelfGain(limitedShelfDb(highDb) / 2);
     return {{lowShelf(crossovers.low, kSectionDamping[0], low, scale),
              lowShelf(crossovers.low, kSectionDamping[1], low, 1),
              highShelf(crossovers.high, kSectionDamping[0], high, 1),

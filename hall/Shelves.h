@@ -36,9 +36,17 @@ struct ShelfFilters {
     SvfCoefficients section[kShelfSections];
 };
 
+// The same as unit sections (StateVariableFilter.h) and the gain, the product
+// of their m0s, that their input takes.
+struct LineFilters {
+    UnitSvfCoefficients section[kShelfSections];
+    float gain;
+};
+
 struct ShelfDesign {
     SvfDesign section[kShelfSections];
     ShelfFilters coefficients() const;
+    LineFilters lineFilters() const;
     double powerGain(double tangent) const;
 };
 

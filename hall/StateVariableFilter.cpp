@@ -8,8 +8,15 @@ SvfCoefficients SvfDesign::coefficients() const {
     const double a1 = 1 / (1 + g * (g + damping));
     const double a2 = g * a1;
     const double a3 = g * a2;
-    return {static_cast<float>(a1), static_cast<float>(a2), static_cast<float>(a3), static_cast<float>(m0),
-            static_cast<float>(m1), static_cast<float>(m2)};
+    const auto f = [](double v) { return static_cast<float>(v); };
+    return {f(2 * a1 - 1), f(2 * a2), f(2 * a3), f(m0), f(m1 * a1 + m2 * a2), f(m2), f(m1 * a2 + m2 * a3)};
+}
+
+UnitSvfCoefficients SvfDesign::unitCoefficients() const {
+    const double a1 = 1 / (1 + g * (g + damping));
+    const auto f = [](double v) { return static_cast<float>(v); };
+    if (m0 == 0) return {f(a1), f(g * a1), f(g), 0, 0};
+    return {f(a1), f(g * a1), f(g), f(m1 / m0), f(m2 / m0)};
 }
 
 double SvfDesign::powerGain(double t) const {
@@ -20,18 +27,19 @@ double SvfDesign::powerGain(double t) const {
     return (realN * realN + imagN * imagN) / (realD * realD + imagD * imagD);
 }
 
-// A = 10^(gain / 40), so that the far end's gain is A²; the corner moves by
-// √A so that the corner keeps half the gain in dB.
-SvfDesign lowShelf(double tangent, double damping, double gainDb, double scale) {
-    const double a = powerOfTen(gainDb / 40);
+ShelfGain shelfGain(double gainDb) {
     const double rootA = powerOfTen(gainDb / 80);
-    return {tangent / rootA, damping, scale, scale * damping * (a - 1), scale * (a * a - 1)};
+    return {rootA * rootA, rootA};
 }
 
-SvfDesign highShelf(double tangent, double damping, double gainDb, double scale) {
-    const double a = powerOfTen(gainDb / 40);
-    const double rootA = powerOfTen(gainDb / 80);
-    return {tangent * rootA, damping, scale * a * a, scale * damping * (1 - a) * a, scale * (1 - a * a)};
+SvfDesign lowShelf(double tangent, double damping, const ShelfGain& gain, double scale) {
+    const double a = gain.a;
+    return {tangent / gain.rootA, damping, scale, scale * damping * (a - 1), scale * (a * a - 1)};
+}
+
+SvfDesign highShelf(double tangent, double damping, const ShelfGain& gain, double scale) {
+    const double a = gain.a;
+    return {tangent * gain.rootA, damping, scale * a * a, scale * damping * (1 - a) * a, scale * (1 - a * a)};
 }
 
 SvfDesign highPass(double tangent, double damping) { return {tangent, damping, 1, -damping, -1}; }

@@ -7,14 +7,25 @@ namespace hall {
 // A second-order filter in the trapezoidal state-variable form: well
 // conditioned down to a few hertz at 768 kHz, where a direct-form biquad in
 // 32-bit floats loses its poles, and well behaved while its coefficients
-// move. The output mixes the input, the band-pass and the low-pass states:
+// move. The output mixes the input, the band-pass and the low-pass values:
 //
 //   v3 = x - s2;  v1 = a1 s1 + a2 v3;  v2 = (s2 + a2 s1) + a3 v3
-//   s1 = 2 v1 - s1;  s2 = 2 v2 - s2;  y = (m0 x + m1 v1) + m2 v2
+//   s1 = 2 v1 - s1;  s2 = 2 v2 - s2;  y = m0 x + m1 v1 + m2 v2
 //
-// With m0 = 1 and m1 = m2 = 0 the output is the input itself, bit for bit.
+// A cascade waits on each section's path from x to y and to the state, so
+// the step takes v1 and v2 out of those paths, with the products of the
+// coefficients made in double:
+//
+//   v3 = x - s2;  y = m0 x + (p3 v3 + (p1 s1 + p2 s2))
+//   s1 = d1 s1 + b2 v3;  s2 = (s2 + b2 s1) + b3 v3  (s1 the one before)
+//
+// with d1 = 2 a1 - 1, b2 = 2 a2, b3 = 2 a3, p1 = m1 a1 + m2 a2, p2 = m2 and
+// p3 = m1 a2 + m2 a3: three operations deep from x where the form above is
+// five, and fifteen in all where it has seventeen. The state moves by small
+// terms added to it, as there, so its conditioning is the same. With m0 = 1
+// and m1 = m2 = 0 the output is the input itself, bit for bit.
 struct SvfCoefficients {
-    float a1, a2, a3, m0, m1, m2;
+    float d1, b2, b3, m0, p1, p2, p3;
 };
 
 struct SvfState {
@@ -22,24 +33,44 @@ struct SvfState {
 };
 
 // One sample, from the coefficients and the state wherever they are kept.
-inline float svfStep(float a1, float a2, float a3, float m0, float m1, float m2, float& s1, float& s2, float x) {
+inline float filterSample(const SvfCoefficients& c, SvfState& state, float x) {
+    const float s1 = state.s1, s2 = state.s2;
     const float v3 = x - s2;
-    const float v1 = a1 * s1 + a2 * v3;
-    const float v2 = (s2 + a2 * s1) + a3 * v3;
-    s1 = (v1 + v1) - s1;
-    s2 = (v2 + v2) - s2;
-    return (m0 * x + m1 * v1) + m2 * v2;
+    state.s1 = c.d1 * s1 + c.b2 * v3;
+    state.s2 = (s2 + c.b2 * s1) + c.b3 * v3;
+    return c.m0 * x + (c.p3 * v3 + (c.p1 * s1 + c.p2 * s2));
 }
 
-inline float filterSample(const SvfCoefficients& c, SvfState& state, float x) {
-    return svfStep(c.a1, c.a2, c.a3, c.m0, c.m1, c.m2, state.s1, state.s2, x);
+// The network's absorbing section: m0 left to whoever feeds it (the outputs
+// of a cascade of such sections are the cascade's, times the product of the
+// m0s, which one gain per line applies where the line's input is formed),
+// and v2 from v1, as a2 s1 + a3 v3 is g v1:
+//
+//   v3 = x - s2;  v1 = a1 s1 + a2 v3;  v2 = s2 + g v1
+//   s1 = 2 v1 - s1;  s2 = 2 v2 - s2;  y = (x + n1 v1) + n2 v2
+//
+// with n1 = m1 / m0 and n2 = m2 / m0: fourteen operations. Its path from x
+// to y is longer, which the network hides by running its sections on
+// different frames side by side, but which a cascade that takes its
+// sections one sample at a time would wait on.
+struct UnitSvfCoefficients {
+    float a1, a2, g, n1, n2;
+};
+
+inline float unitSvfStep(float a1, float a2, float g, float n1, float n2, float& s1, float& s2, float x) {
+    const float v3 = x - s2;
+    const float v1 = a1 * s1 + a2 * v3;
+    const float v2 = s2 + g * v1;
+    s1 = (v1 + v1) - s1;
+    s2 = (v2 + v2) - s2;
+    return (x + n1 * v1) + n2 * v2;
 }
 
 // Under flush-to-zero a silent filter's state can stop short of zero: once
-// a2 s1 and a3 v3 fall below the smallest normal they are flushed while s2
-// is not, and s2 + 0 keeps s2 for ever (a3 is 0.045 at 4 kHz and 48 kHz,
-// 2e-9 at 10 Hz and 768 kHz, where a2 s1 stops moving s2 below about
-// 2^-111). The engine sets a state below kStallingState, some 600 dB under
+// the terms that move s2 (b2 s1 and b3 v3, or g v1) fall below the smallest
+// normal they are flushed while s2 is not, and s2 + 0 keeps s2 for ever (b3
+// is 0.09 at 4 kHz and 48 kHz, 4e-9 at 10 Hz and 768 kHz, where b2 s1 stops
+// moving s2 below about 2^-112). The engine sets a state below kStallingState, some 600 dB under
 // full scale, to +0 at every grid point, so that a tail dies out to +0.
 inline constexpr float kStallingState = 0x1p-100f;
 // Judged by the magnitude's bits, which a vector compares at once: the same
@@ -63,17 +94,28 @@ inline void settle(SvfState& state) {
 struct SvfDesign {
     double g, damping, m0, m1, m2;
     SvfCoefficients coefficients() const;
+    // Those of the same filter with m0 taken out, which then multiplies its
+    // input (with m0 of 0 the output is 0 whatever the rest).
+    UnitSvfCoefficients unitCoefficients() const;
     double powerGain(double tangent) const;  // |H|² at the frequency of that tangent
 };
 
+// A shelf's gain of `gainDb` at the far end (the low shelf's below its
+// corner, the high shelf's above it) as its design takes it: A, whose square
+// is that gain, and √A, by which the corner moves so that it keeps half the
+// gain in dB. One power of ten gives both, and sections of the same gain
+// share them.
+struct ShelfGain {
+    double a, rootA;
+};
+ShelfGain shelfGain(double gainDb);
+
 // Designs, from the prewarped tangent tan(π f / rate) of the corner f (see
-// Trigonometry.h) and the damping. The shelves take their gain in dB at the
-// far end (the low shelf's below its corner, the high shelf's above it),
-// half of it at the corner; `scale` multiplies the whole response, so a
-// shelf also carries a broadband gain for free. A gain of exactly 0 dB gives
-// exactly scale × the input.
-SvfDesign lowShelf(double tangent, double damping, double gainDb, double scale);
-SvfDesign highShelf(double tangent, double damping, double gainDb, double scale);
+// Trigonometry.h) and the damping. `scale` multiplies the whole response, so
+// a shelf also carries a broadband gain for free. A gain of exactly 0 dB
+// gives exactly scale × the input.
+SvfDesign lowShelf(double tangent, double damping, const ShelfGain& gain, double scale);
+SvfDesign highShelf(double tangent, double damping, const ShelfGain& gain, double scale);
 SvfDesign highPass(double tangent, double damping);
 SvfDesign lowPass(double tangent, double damping);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "hall/Decibels.h"
@@ -85,6 +86,17 @@ TEST(Logarithm, AgreesWithTheLibrary) {
 TEST(Decibels, PowersOfTenAndGains) {
     for (double x = -30; x < 30; x += 0.0371) EXPECT_NEAR(powerOfTen(x) / std::pow(10.0, x), 1.0, 2e-14) << x;
     EXPECT_EQ(powerOfTen(0), 1.0);
+    // Over the whole range of doubles, where the argument's own rounding
+    // grows with it, down into the subnormals, and beyond both ends.
+    for (double x = -307; x < 308; x += 0.917) {
+        EXPECT_NEAR(powerOfTen(x) / std::pow(10.0, x), 1.0, 2e-13) << x;
+    }
+    for (double x : {-310.3, -315.0, -320.1, -323.2}) {
+        EXPECT_NEAR(powerOfTen(x), std::pow(10.0, x), 2 * std::numeric_limits<double>::denorm_min()) << x;
+    }
+    EXPECT_EQ(powerOfTen(-330), 0.0);
+    EXPECT_TRUE(std::isinf(powerOfTen(310)));
+    EXPECT_TRUE(std::isnan(powerOfTen(std::numeric_limits<double>::quiet_NaN())));
     EXPECT_EQ(gainForDecibels(-60), 0.0f);
     EXPECT_EQ(gainForDecibels(0), 1.0f);
     EXPECT_EQ(gainForDecibels(-59.9f), static_cast<float>(std::pow(10.0, -59.9f / 20.0)));

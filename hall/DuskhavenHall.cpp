@@ -11,6 +11,7 @@
 #include "hall/HallControlLabels.h"
 #include "hall/HallKernelChoice.h"
 #include "hall/Logarithm.h"
+#include "hall/NetworkSigns.h"
 #include "registry/UI.h"
 
 using namespace hall;
@@ -569,7 +570,11 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
     for (int c = 0; c < 2; ++c) {
         for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] * makeUp[i];
     }
-    network.process(kernels, count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
+    // Even lines take the left input, odd ones the right, each with its sign.
+    for (int i = 0; i < count; ++i) {
+        for (int line = 0; line < kLines; ++line) lineInput[i][line] = kInputSigns[line] * reverbIn[line & 1][i];
+    }
+    network.process(kernels, count, phase, lineInput[0], tail[0], tail[1]);
 
     const float outputGain = kOutputDiffusionGain * diffusion.value();
     float* const earlyLevel = glideValues[0];

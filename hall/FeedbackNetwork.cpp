@@ -47,22 +47,21 @@ void FeedbackNetwork::setFilters(int line, const ShelfFilters& f) {
     }
 }
 
-void FeedbackNetwork::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
-                              const float* inRight, float* outLeft, float* outRight) {
+void FeedbackNetwork::process(const HallKernels* kernels, int count, int phase, const float* in, float* outLeft,
+                              float* outRight) {
     uint32_t bits;
     if (kernels) {
-        const NetworkRun run{count,  phase,  written,      ringSize - 1, stride,   rings.data(),       base,
-                             offset, step,   interpolated, sections,     {inLeft, inRight}, {outLeft, outRight}};
+        const NetworkRun run{count,  phase,  written,      ringSize - 1, stride, rings.data(),         base,
+                             offset, step,   interpolated, sections,     in,     {outLeft, outRight}};
         bits = kernels->network(run);
     } else {
-        bits = processPlain(count, phase, inLeft, inRight, outLeft, outRight);
+        bits = processPlain(count, phase, in, outLeft, outRight);
     }
     if constexpr (kIdlePath) writtenBits |= bits;
     written += static_cast<uint32_t>(count);
 }
 
-uint32_t FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, const float* inRight,
-                                       float* outLeft, float* outRight) {
+uint32_t FeedbackNetwork::processPlain(int count, int phase, const float* in, float* outLeft, float* outRight) {
     const uint32_t mask = ringSize - 1;
     float* const lines = rings.data();
     // The rows in locals, so that the ring writes cannot make the compiler
@@ -116,8 +115,8 @@ uint32_t FeedbackNetwork::processPlain(int count, int phase, const float* inLeft
                 }
             }
         }
-        const float in[2] = {inLeft[s], inRight[s]};
-        for (int i = 0; i < kLines; ++i) z[i] = z[i] * 0.25f + kInputSigns[i] * in[i & 1];
+        const float* const row = in + static_cast<size_t>(s) * kLines;
+        for (int i = 0; i < kLines; ++i) z[i] = z[i] * 0.25f + row[i];
         for (SectionRows& r : rows) {
             for (int i = 0; i < kLines; ++i) {
                 z[i] = svfStep(r.a1[i], r.a2[i], r.a3[i], r.m0[i], r.m1[i], r.m2[i], r.s1[i], r.s2[i], z[i]);

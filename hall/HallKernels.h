@@ -30,7 +30,7 @@ struct NetworkRun {
     const float* step;
     float* interpolated;
     SectionRows* sections;  // kShelfSections
-    const float* in[2];
+    const float* in;        // count rows of kLines, what enters each line
     float* out[2];
 };
 

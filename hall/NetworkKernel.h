@@ -60,7 +60,6 @@ public:
             slope[k] = L::load(run.step + line);
             leftTaps[k] = L::load(hall::kLeftTaps + line);
             rightTaps[k] = L::load(hall::kRightTaps + line);
-            signs[k] = L::load(hall::kInputSigns + line);
             uint32_t firsts[L::kLanes];
             for (int j = 0; j < L::kLanes; ++j) firsts[j] = static_cast<uint32_t>(line + j) * run.stride;
             ringStart[k] = L::loadIndex(firsts);
@@ -236,9 +235,9 @@ private:
         butterflies<L, 4>(z);
         butterflies<L, 8>(z);
         const F quarter = L::broadcast(0.25f);
-        const F in = L::alternate(run_.in[0][n], run_.in[1][n]);
+        const float* const in = run_.in + static_cast<size_t>(n) * kLines;
         for (int k = 0; k < kVectors; ++k) {
-            L::store(rows[n] + k * L::kLanes, L::add(L::mul(z[k], quarter), L::mul(signs[k], in)));
+            L::store(rows[n] + k * L::kLanes, L::add(L::mul(z[k], quarter), L::load(in + k * L::kLanes)));
         }
     }
 
@@ -321,7 +320,7 @@ private:
 
     const hall::NetworkRun run_;
     F previous[kVectors], start[kVectors], slope[kVectors];
-    F leftTaps[kVectors], rightTaps[kVectors], signs[kVectors];
+    F leftTaps[kVectors], rightTaps[kVectors];
     I whole[kVectors], ringStart[kVectors];
     F s1[kSections][kVectors], s2[kSections][kVectors];
     alignas(64) float rows[hall::FeedbackNetwork::kMaxChunk][kLines];

@@ -94,8 +94,8 @@ constexpr double kInputDiffusionMs[2][4] = {{1.13, 1.71, 2.63, 3.79}, {1.29, 1.9
 constexpr double kOutputDiffusionMs[2][2] = {{1.37, 2.21}, {1.61, 2.47}};
 constexpr float kInputDiffusionGain = 0.75f;  // at 100 %
 constexpr float kOutputDiffusionGain = 0.6f;
-// The early reflections' share of the network's input, beside the diffused
-// input at unit gain.
+// The gain of each line's early reflection (see EarlyReflections.h) beside
+// the diffused input at unit gain.
 constexpr float kEarlyFeed = 0.5f;
 
 // As for the Mix: a non-finite or absurdly large input sample enters as
@@ -495,7 +495,9 @@ uint32_t DuskhavenHall::storedBits() const {
 // +0, so mixOut gives the input where bypassed and +0 (+0 × wet gain plus
 // ±0 × dry gain) where not. The pre-delay and the early reflections store
 // the input as runChunk would (admitted ±0 × the open gain of 0 or 1 is the
-// input itself), unless it and they are all +0; the rest keeps its +0.
+// input itself), and the reflections' second rings its toned form, which
+// leaves the tone's state at +0, unless it and they are all +0; the rest
+// keeps its +0.
 void DuskhavenHall::passSilence(int count, bool plusZero, const float* left, const float* right, float* outLeft,
                                 float* outRight) {
     const bool frontStill = plusZero && preDelay.holdsOnlyPlusZero() && early.holdsOnlyPlusZero();
@@ -517,7 +519,9 @@ void DuskhavenHall::passSilence(int count, bool plusZero, const float* left, con
                 std::copy(raw[0], raw[0] + n, reverbIn[0]);
                 std::copy(raw[1], raw[1] + n, reverbIn[1]);
                 preDelay.process(n, reverbIn[0], reverbIn[1]);
-                early.pass(n, reverbIn[0], reverbIn[1]);
+                for (int c = 0; c < 2; ++c) std::copy(reverbIn[c], reverbIn[c] + n, toned[c]);
+                filterChannels(nullptr, n, tone.section, toneState, toned[0], toned[1]);
+                early.pass(n, {reverbIn[0], reverbIn[1]}, {toned[0], toned[1]});
             }
             for (int c = 0; c < 2; ++c) {
                 float* const out = (c == 0 ? outLeft : outRight) + done;
@@ -556,23 +560,23 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
         for (int i = 0; i < count; ++i) reverbIn[c][i] = admitted(raw[c][i]) * open[i];
     }
     preDelay.process(count, reverbIn[0], reverbIn[1]);
-    early.process(kernels, count, phase, reverbIn[0], reverbIn[1], reflections[0], reflections[1]);
+    // The tone ahead of the input diffusion, with which it commutes, so that
+    // the lines' reflections are toned as the rest of what enters them.
+    for (int c = 0; c < 2; ++c) std::copy(reverbIn[c], reverbIn[c] + count, toned[c]);
+    filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, toned[0], toned[1]);
+    early.process(kernels, count, phase, {reverbIn[0], reverbIn[1]}, {toned[0], toned[1]}, reflections[0],
+                  reflections[1], lineInput[0]);
 
     const float inputGain = kInputDiffusionGain * diffusion.value();
+    for (int c = 0; c < 2; ++c) inputDiffusion[c].process(kernels, toned[c], count, inputGain);
+    // Even lines take the left input, odd ones the right, each with its sign.
     float* const makeUp = glideValues[0];
     for (int i = 0; i < count; ++i) makeUp[i] = makeUpStart + makeUpStep * static_cast<float>(phase + i);
-    for (int c = 0; c < 2; ++c) {
-        inputDiffusion[c].process(kernels, reverbIn[c], count, inputGain);
-        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
-    }
-    filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, reverbIn[0],
-                   reverbIn[1]);
-    for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] * makeUp[i];
-    }
-    // Even lines take the left input, odd ones the right, each with its sign.
     for (int i = 0; i < count; ++i) {
-        for (int line = 0; line < kLines; ++line) lineInput[i][line] = kInputSigns[line] * reverbIn[line & 1][i];
+        float* const row = lineInput[i];
+        for (int line = 0; line < kLines; ++line) {
+            row[line] = (kInputSigns[line] * toned[line & 1][i] + kEarlyFeed * row[line]) * makeUp[i];
+        }
     }
     network.process(kernels, count, phase, lineInput[0], tail[0], tail[1]);
 

@@ -495,9 +495,7 @@ uint32_t DuskhavenHall::storedBits() const {
 // +0, so mixOut gives the input where bypassed and +0 (+0 × wet gain plus
 // ±0 × dry gain) where not. The pre-delay and the early reflections store
 // the input as runChunk would (admitted ±0 × the open gain of 0 or 1 is the
-// input itself), and the reflections' second rings its toned form, which
-// leaves the tone's state at +0, unless it and they are all +0; the rest
-// keeps its +0.
+// input itself), unless it and they are all +0; the rest keeps its +0.
 void DuskhavenHall::passSilence(int count, bool plusZero, const float* left, const float* right, float* outLeft,
                                 float* outRight) {
     const bool frontStill = plusZero && preDelay.holdsOnlyPlusZero() && early.holdsOnlyPlusZero();
@@ -519,9 +517,7 @@ void DuskhavenHall::passSilence(int count, bool plusZero, const float* left, con
                 std::copy(raw[0], raw[0] + n, reverbIn[0]);
                 std::copy(raw[1], raw[1] + n, reverbIn[1]);
                 preDelay.process(n, reverbIn[0], reverbIn[1]);
-                for (int c = 0; c < 2; ++c) std::copy(reverbIn[c], reverbIn[c] + n, toned[c]);
-                filterChannels(nullptr, n, tone.section, toneState, toned[0], toned[1]);
-                early.pass(n, {reverbIn[0], reverbIn[1]}, {toned[0], toned[1]});
+                early.pass(n, {reverbIn[0], reverbIn[1]});
             }
             for (int c = 0; c < 2; ++c) {
                 float* const out = (c == 0 ? outLeft : outRight) + done;
@@ -561,21 +557,22 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
     }
     preDelay.process(count, reverbIn[0], reverbIn[1]);
     // The tone ahead of the input diffusion, with which it commutes, so that
-    // the lines' reflections are toned as the rest of what enters them.
-    for (int c = 0; c < 2; ++c) std::copy(reverbIn[c], reverbIn[c] + count, toned[c]);
-    filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, toned[0], toned[1]);
-    early.process(kernels, count, phase, {reverbIn[0], reverbIn[1]}, {toned[0], toned[1]}, reflections[0],
-                  reflections[1], lineInput[0]);
-
+    // the lines' reflections, taken from the diffused input, are toned as
+    // the rest of what enters them.
+    for (int c = 0; c < 2; ++c) std::copy(reverbIn[c], reverbIn[c] + count, diffused[c]);
+    filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, diffused[0],
+                   diffused[1]);
     const float inputGain = kInputDiffusionGain * diffusion.value();
-    for (int c = 0; c < 2; ++c) inputDiffusion[c].process(kernels, toned[c], count, inputGain);
+    for (int c = 0; c < 2; ++c) inputDiffusion[c].process(kernels, diffused[c], count, inputGain);
+    early.process(kernels, count, phase, {reverbIn[0], reverbIn[1]}, {diffused[0], diffused[1]}, reflections[0],
+                  reflections[1], lineInput[0]);
     // Even lines take the left input, odd ones the right, each with its sign.
     float* const makeUp = glideValues[0];
     for (int i = 0; i < count; ++i) makeUp[i] = makeUpStart + makeUpStep * static_cast<float>(phase + i);
     for (int i = 0; i < count; ++i) {
         float* const row = lineInput[i];
         for (int line = 0; line < kLines; ++line) {
-            row[line] = (kInputSigns[line] * toned[line & 1][i] + kEarlyFeed * row[line]) * makeUp[i];
+            row[line] = (kInputSigns[line] * diffused[line & 1][i] + kEarlyFeed * row[line]) * makeUp[i];
         }
     }
     network.process(kernels, count, phase, lineInput[0], tail[0], tail[1]);

@@ -159,9 +159,10 @@ void EarlyReflections::store(std::vector<float>& ringPair, RingQuiet& quiet, int
     if constexpr (kIdlePath) quiet.record(count, bitsOf(input.left, count) | bitsOf(input.right, count));
 }
 
-void EarlyReflections::pass(int count, const Stereo& in, const Stereo& fed) {
+void EarlyReflections::pass(int count, const Stereo& in) {
+    static constexpr float kSilence[kMaxCount] = {};
     store(rings, stored, count, in);
-    store(fedRings, fedStored, count, fed);
+    store(fedRings, fedStored, count, {kSilence, kSilence});
     written += static_cast<uint32_t>(count);
 }
 

@@ -16,17 +16,21 @@ namespace hall {
 // so for independent inputs of equal power each side carries that power.
 //
 // The same reflections feed the network, read at the same places from a
-// second pair of rings that hold what the network is given (the input
-// after the tone correction). Each line takes one reflection of its own,
-// and one of the input whose diffused form it does not carry. A tap is a
-// few milliseconds from its neighbours and from the diffused input's first
-// echoes in a small room, so taps summed into a line's input comb it in
-// the lowest octaves, and every line alike: the sides' sums beside the
-// diffused input took up to 2.8 dB off the tail's 125 Hz octave at 5 and
-// 10 m, one tap a line beside its own source's diffused form 3.5 dB. Taps
-// of the other input, one a line, correlate with nothing else that enters
-// the lines, so their powers add at every frequency. The tail still grows
-// out of the reflections, all but the four weakest.
+// second pair of rings that hold the diffused input the network is given
+// (after the tone correction and the input diffusion). Each line takes one
+// reflection of its own, and one of the input whose diffused form it does
+// not carry. A tap is a few milliseconds from its neighbours and from the
+// diffused input's first echoes in a small room, so taps summed into a
+// line's input comb it in the lowest octaves, and every line alike: the
+// sides' sums beside the diffused input took up to 2.8 dB off the tail's
+// 125 Hz octave at 5 and 10 m, one tap a line beside its own source's
+// diffused form 3.5 dB. Taps of the other input, one a line, correlate
+// with nothing else that enters the lines, so their powers add at every
+// frequency. Taken from the diffused input, each enters as a burst, as the
+// diffused input does, not as a click that one line would carry on alone:
+// taps of the plain input left the largest rooms' tails sparser than no
+// feed at all. The tail still grows out of the reflections, all but the
+// four weakest.
 //
 // A tap's position glides with the size on the engine's grid; between two
 // grid points it moves in a straight line, sample by sample, and is read
@@ -69,10 +73,12 @@ public:
     bool holdsOnlyPlusZero() const { return stored.onlyPlusZero() && fedStored.onlyPlusZero(); }
     bool holdsOnlyZeros() const { return stored.onlyZeros() && fedStored.onlyZeros(); }
     bool atRest() const;
-    // process for input of +0 or -0 while the rings hold only +0 or -0, but
-    // for its output, which would be +0 and ±0 times the lines' gains: the
-    // input is stored, nothing is read.
-    void pass(int count, const Stereo& in, const Stereo& fed);
+    // process for input of +0 or -0 (at most kMaxCount frames) while the
+    // rings hold only +0 or -0, and
+    // the network's input of +0, which the input diffusion gives for
+    // silence while its rings hold +0; but for its output, +0 from the sides
+    // and ±0 from the lines: the input is stored, nothing is read.
+    void pass(int count, const Stereo& in);
     // The same for +0 into rings that hold only +0: the position moves on.
     void skip(int count) { written += static_cast<uint32_t>(count); }
     // Those of every slot of the rings, ORed: for inspection.

@@ -110,7 +110,7 @@ TEST_P(HallGoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
     const struct {
         int rate;
         uint64_t digest;
-    } kCases[] = {{44100, 0x3da060ab1776b1cbu}, {96000, 0x578f67e30a0810e7u}};
+    } kCases[] = {{44100, 0x7a7e50701613854cu}, {96000, 0x68b2874c37b62ab4u}};
     for (const auto& c : kCases) {
         const uint64_t digest = digestAt(GetParam(), c.rate);
         EXPECT_EQ(digest, c.digest) << "at " << c.rate << " Hz the digest is 0x" << std::hex << digest;

@@ -18,18 +18,16 @@ namespace hall {
 // The same reflections feed the network, read at the same places from a
 // second pair of rings that hold the diffused input the network is given
 // (after the tone correction and the input diffusion). Each line takes one
-// reflection of its own, and one of the input whose diffused form it does
-// not carry. A tap is a few milliseconds from its neighbours and from the
-// diffused input's first echoes in a small room, so taps summed into a
+// reflection of its own, of the input whose diffused form it does not
+// carry, so that nothing else that enters the line correlates with it and
+// the powers add at every frequency, whatever the signs. A tap lies a few
+// milliseconds from its neighbours in a small room, so taps summed into a
 // line's input comb it in the lowest octaves, and every line alike: the
 // sides' sums beside the diffused input took up to 2.8 dB off the tail's
-// 125 Hz octave at 5 and 10 m, one tap a line beside its own source's
-// diffused form 3.5 dB. Taps of the other input, one a line, correlate
-// with nothing else that enters the lines, so their powers add at every
-// frequency. Taken from the diffused input, each enters as a burst, as the
-// diffused input does, not as a click that one line would carry on alone:
-// taps of the plain input left the largest rooms' tails sparser than no
-// feed at all. The tail still grows out of the reflections, all but the
+// 125 Hz octave at 5 and 10 m. Taken from the diffused input, each enters
+// as a burst, as the diffused input does, not as a click that one line
+// carries on alone: plain taps left the largest rooms' tails sparser than
+// no feed at all. The tail still grows out of the reflections, all but the
 // four weakest.
 //
 // A tap's position glides with the size on the engine's grid; between two

@@ -69,7 +69,10 @@ struct LineGains {
 };
 constexpr LineGains lineGains() {
     double power = 0;
-    for (const LineTap& t : kLineTaps) power += static_cast<double>(kPattern[t.side][t.tap].gain) * kPattern[t.side][t.tap].gain;
+    for (const LineTap& t : kLineTaps) {
+        const double gain = kPattern[t.side][t.tap].gain;
+        power += gain * gain;
+    }
     const double target = kLines / power;
     double scale = 1;  // its square root, by Newton's iteration
     for (int i = 0; i < 64; ++i) scale = (scale + target / scale) / 2;

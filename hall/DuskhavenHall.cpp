@@ -565,15 +565,15 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
     const float inputGain = kInputDiffusionGain * diffusion.value();
     for (int c = 0; c < 2; ++c) inputDiffusion[c].process(kernels, diffused[c], count, inputGain);
     early.process(kernels, count, phase, {reverbIn[0], reverbIn[1]}, {diffused[0], diffused[1]}, reflections[0],
-                  reflections[1], lineInput[0]);
+                  reflections[1], lineReflections[0]);
     // Even lines take the left input, odd ones the right, each with its sign.
     float* const makeUp = glideValues[0];
     for (int i = 0; i < count; ++i) makeUp[i] = makeUpStart + makeUpStep * static_cast<float>(phase + i);
-    for (int i = 0; i < count; ++i) {
-        float* const row = lineInput[i];
-        for (int line = 0; line < kLines; ++line) {
-            row[line] = (kInputSigns[line] * diffused[line & 1][i] + kEarlyFeed * row[line]) * makeUp[i];
-        }
+    for (int line = 0; line < kLines; ++line) {
+        const float sign = kInputSigns[line];
+        const float* const side = diffused[line & 1];
+        const float* const reflected = lineReflections[line];
+        for (int i = 0; i < count; ++i) lineInput[i][line] = (sign * side[i] + kEarlyFeed * reflected[i]) * makeUp[i];
     }
     network.process(kernels, count, phase, lineInput[0], tail[0], tail[1]);
 

@@ -194,5 +194,6 @@ private:
     float raw[2][kGrid] = {}, reverbIn[2][kGrid] = {}, diffused[2][kGrid] = {}, reflections[2][kGrid] = {},
           tail[2][kGrid] = {}, wet[2][kGrid] = {};
     alignas(64) float lineInput[kGrid][hall::kLines] = {};
+    float lineReflections[hall::kLines][hall::EarlyReflections::kMaxCount] = {};
     float glideValues[3][kGrid] = {};
 };

@@ -182,10 +182,10 @@ void EarlyReflections::feedLines(int count, int phase, float* lines) {
         const float* const ring = source(fedRings, ringSize, kPattern[t.side][t.tap].source);
         const float gain = kLineGains.gain[line];
         const float first = start[t.side][t.tap], slope = step[t.side][t.tap];
-        float* const out = lines + line;
+        float* __restrict const out = lines + line * kMaxCount;
         if (slope == 0 && static_cast<float>(static_cast<uint32_t>(first)) == first) {
-            const float* const from = ring + ((written - static_cast<uint32_t>(first)) & mask);
-            for (int i = 0; i < count; ++i) out[i * kLines] = gain * from[i];
+            const float* __restrict const from = ring + ((written - static_cast<uint32_t>(first)) & mask);
+            for (int i = 0; i < count; ++i) out[i] = gain * from[i];
             continue;
         }
         for (int i = 0; i < count; ++i) {
@@ -195,7 +195,7 @@ void EarlyReflections::feedLines(int count, int phase, float* lines) {
             const uint32_t time = written + static_cast<uint32_t>(i);
             const float nearer = ring[(time - whole) & mask];
             const float farther = ring[(time - whole - 1) & mask];
-            out[i * kLines] = gain * (nearer + (farther - nearer) * fraction);
+            out[i] = gain * (nearer + (farther - nearer) * fraction);
         }
     }
 }

@@ -57,9 +57,9 @@ public:
 
     // `count` frames (at most kMaxCount) from `phase` frames into the grid
     // interval: the pre-delayed input in, each side's reflections out; and
-    // the network's input in, each line's reflection out, a row of kLines
-    // per frame into `lines`. Each line's has on average the power of a
-    // side's reflections. In `kernels`' instruction set, or the plain code
+    // the network's input in, each line's reflection out into `lines`, kLines
+    // rows of kMaxCount, a line's frames in a row. Each line's has on
+    // average the power of a side's reflections. In `kernels`' instruction set, or the plain code
     // without them.
     void process(const HallKernels* kernels, int count, int phase, const Stereo& in, const Stereo& fed,
                  float* outLeft, float* outRight, float* lines);

@@ -11,6 +11,7 @@
 #include "hall/HallControlLabels.h"
 #include "hall/HallKernelChoice.h"
 #include "hall/Logarithm.h"
+#include "hall/NetworkSigns.h"
 #include "registry/UI.h"
 
 using namespace hall;
@@ -93,8 +94,8 @@ constexpr double kInputDiffusionMs[2][4] = {{1.13, 1.71, 2.63, 3.79}, {1.29, 1.9
 constexpr double kOutputDiffusionMs[2][2] = {{1.37, 2.21}, {1.61, 2.47}};
 constexpr float kInputDiffusionGain = 0.75f;  // at 100 %
 constexpr float kOutputDiffusionGain = 0.6f;
-// The early reflections' share of the network's input, beside the diffused
-// input at unit gain.
+// The gain of each line's early reflection (see EarlyReflections.h) beside
+// the diffused input at unit gain.
 constexpr float kEarlyFeed = 0.5f;
 
 // As for the Mix: a non-finite or absurdly large input sample enters as
@@ -516,7 +517,7 @@ void DuskhavenHall::passSilence(int count, bool plusZero, const float* left, con
                 std::copy(raw[0], raw[0] + n, reverbIn[0]);
                 std::copy(raw[1], raw[1] + n, reverbIn[1]);
                 preDelay.process(n, reverbIn[0], reverbIn[1]);
-                early.pass(n, reverbIn[0], reverbIn[1]);
+                early.pass(n, {reverbIn[0], reverbIn[1]});
             }
             for (int c = 0; c < 2; ++c) {
                 float* const out = (c == 0 ? outLeft : outRight) + done;
@@ -555,21 +556,26 @@ void DuskhavenHall::runChunk(const HallKernels* kernels, int count, int phase, c
         for (int i = 0; i < count; ++i) reverbIn[c][i] = admitted(raw[c][i]) * open[i];
     }
     preDelay.process(count, reverbIn[0], reverbIn[1]);
-    early.process(kernels, count, phase, reverbIn[0], reverbIn[1], reflections[0], reflections[1]);
-
+    // The tone ahead of the input diffusion, with which it commutes, so that
+    // the lines' reflections, taken from the diffused input, are toned as
+    // the rest of what enters them.
+    for (int c = 0; c < 2; ++c) std::copy(reverbIn[c], reverbIn[c] + count, diffused[c]);
+    filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, diffused[0],
+                   diffused[1]);
     const float inputGain = kInputDiffusionGain * diffusion.value();
+    for (int c = 0; c < 2; ++c) inputDiffusion[c].process(kernels, diffused[c], count, inputGain);
+    early.process(kernels, count, phase, {reverbIn[0], reverbIn[1]}, {diffused[0], diffused[1]}, reflections[0],
+                  reflections[1], lineReflections[0]);
+    // Even lines take the left input, odd ones the right, each with its sign.
     float* const makeUp = glideValues[0];
     for (int i = 0; i < count; ++i) makeUp[i] = makeUpStart + makeUpStep * static_cast<float>(phase + i);
-    for (int c = 0; c < 2; ++c) {
-        inputDiffusion[c].process(kernels, reverbIn[c], count, inputGain);
-        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] + kEarlyFeed * reflections[c][i];
+    for (int line = 0; line < kLines; ++line) {
+        const float sign = kInputSigns[line];
+        const float* const side = diffused[line & 1];
+        const float* const reflected = lineReflections[line];
+        for (int i = 0; i < count; ++i) lineInput[i][line] = (sign * side[i] + kEarlyFeed * reflected[i]) * makeUp[i];
     }
-    filterChannels(kernels ? kernels->fourSections : nullptr, count, tone.section, toneState, reverbIn[0],
-                   reverbIn[1]);
-    for (int c = 0; c < 2; ++c) {
-        for (int i = 0; i < count; ++i) reverbIn[c][i] = reverbIn[c][i] * makeUp[i];
-    }
-    network.process(kernels, count, phase, reverbIn[0], reverbIn[1], tail[0], tail[1]);
+    network.process(kernels, count, phase, lineInput[0], tail[0], tail[1]);
 
     const float outputGain = kOutputDiffusionGain * diffusion.value();
     float* const earlyLevel = glideValues[0];

@@ -19,11 +19,12 @@
 
 // Duskhaven Hall: a feedback delay network reverb for an insert.
 //
-//   in ─┬───────────────────────────────────────────────────────────── × dry ──┐
-//       │                                                                      + ── enabled fade ── out
-//       └─ freeze mute ─ pre-delay ─┬─ early taps ──────────────── × early ─┐  │
-//                                   │      └──────── × feed ─┐              + ─ width ─ cuts ─ × wet ┘
-//                                   └─ input diffusion ──────+─ tone ─ × make-up ─ network ─ output diffusion ┘
+//   in ─┬───────────────────────────────────────────────────────────────────── × dry ──┐
+//       │                                                                              + ── enabled fade ── out
+//       └─ freeze mute ─ pre-delay ─┬─ early taps ─────────────────────── × early ─┐  │
+//                                   │                                              + ─ width ─ cuts ─ × wet ┘
+//                                   └─ tone ─ input diffusion ─┬───────────────────────────┐
+//                                                              └─ early taps, one a line × feed ─+─ × make-up ─ network ─ output diffusion ┘
 //
 // Control values are read at the start of each block. What moves by the
 // sample (the levels, the bypass, the freeze mute, Width, Early and the
@@ -105,14 +106,16 @@ public:
     // Whether the reverb's state is such that input of +0 and -0 makes the
     // wet +0 and leaves every ring and filter as it is, but for the
     // pre-delay's and the early reflections' rings, which store that input
-    // (the reflections of ±0 are +0). Every stage then computes +0 from +0
-    // state: a filter's new state and its output each end in a sum with a
-    // term of +0 (b2, b3, m0, a1, a2, g and the lines' gains are +0 or more),
-    // so a filter of +0 state gives +0 for input of +0; the all-passes' gains
-    // are +0 or more, so x + g × (+0) is +0 for x of ±0; the network reads +0 (the
-    // interpolator's +0 + a × (+0 - +0)) and adds its input to +0; its ±0
-    // taps come out of the output all-passes as +0, and Width, the cuts and
-    // the mix keep +0 at their gains of +0 or more.
+    // and the diffused input's +0 (the reflections heard of ±0 are +0, the
+    // lines' ±0). Every stage then computes +0 from +0 state: a filter's new
+    // state and its output each end in a sum with a term of +0 (b2, b3, m0,
+    // a1, a2, g and the lines' gains are +0 or more), so a filter of +0
+    // state gives +0 for input of ±0 and keeps its state at +0; the
+    // all-passes' gains are +0 or more, so x + g × (+0) is +0 for x of ±0;
+    // the network reads +0 (the interpolator's +0 + a × (+0 - +0)) and adds
+    // its input of ±0 to +0; its ±0 taps come out of the output all-passes
+    // as +0, and Width, the cuts and the mix keep +0 at their gains of +0 or
+    // more.
     bool idleOnSilence() const;
     // The bits of every slot of every ring and of every filter's state, ORed:
     // for inspection.
@@ -189,7 +192,9 @@ private:
     // By the sample.
     LinearGlide inputOpen, earlyGain, width, dryGain, wetGain, wetShare;
 
-    float raw[2][kGrid] = {}, reverbIn[2][kGrid] = {}, reflections[2][kGrid] = {}, tail[2][kGrid] = {},
-          wet[2][kGrid] = {};
+    float raw[2][kGrid] = {}, reverbIn[2][kGrid] = {}, diffused[2][kGrid] = {}, reflections[2][kGrid] = {},
+          tail[2][kGrid] = {}, wet[2][kGrid] = {};
+    alignas(64) float lineInput[kGrid][hall::kLines] = {};
+    float lineReflections[hall::kLines][hall::EarlyReflections::kMaxCount] = {};
     float glideValues[3][kGrid] = {};
 };

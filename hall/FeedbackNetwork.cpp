@@ -45,26 +45,25 @@ void FeedbackNetwork::setFilters(int line, const LineFilters& f) {
         rows.n2[line] = c.n2;
     }
     mixGain[line] = 0.25f * f.gain;
-    inputGain[line] = kInputSigns[line] * f.gain;
+    inputGain[line] = f.gain;
 }
 
-void FeedbackNetwork::process(const HallKernels* kernels, int count, int phase, const float* inLeft,
-                              const float* inRight, float* outLeft, float* outRight) {
+void FeedbackNetwork::process(const HallKernels* kernels, int count, int phase, const float* in, float* outLeft,
+                              float* outRight) {
     uint32_t bits;
     if (kernels) {
-        const NetworkRun run{count,    phase,   written,  ringSize - 1, stride,
-                             rings.data(), base, offset, step,         interpolated,
-                             sections, mixGain, inputGain, {inLeft, inRight}, {outLeft, outRight}};
+        const NetworkRun run{count,  phase,  written,      ringSize - 1, stride,   rings.data(), base,
+                             offset, step,   interpolated, sections,     mixGain,  inputGain,    in,
+                             {outLeft, outRight}};
         bits = kernels->network(run);
     } else {
-        bits = processPlain(count, phase, inLeft, inRight, outLeft, outRight);
+        bits = processPlain(count, phase, in, outLeft, outRight);
     }
     if constexpr (kIdlePath) writtenBits |= bits;
     written += static_cast<uint32_t>(count);
 }
 
-uint32_t FeedbackNetwork::processPlain(int count, int phase, const float* inLeft, const float* inRight,
-                                       float* outLeft, float* outRight) {
+uint32_t FeedbackNetwork::processPlain(int count, int phase, const float* in, float* outLeft, float* outRight) {
     const uint32_t mask = ringSize - 1;
     float* const lines = rings.data();
     // The rows in locals, so that the ring writes cannot make the compiler
@@ -118,8 +117,8 @@ uint32_t FeedbackNetwork::processPlain(int count, int phase, const float* inLeft
                 }
             }
         }
-        const float in[2] = {inLeft[s], inRight[s]};
-        for (int i = 0; i < kLines; ++i) z[i] = z[i] * mixGain[i] + inputGain[i] * in[i & 1];
+        const float* const row = in + static_cast<size_t>(s) * kLines;
+        for (int i = 0; i < kLines; ++i) z[i] = z[i] * mixGain[i] + inputGain[i] * row[i];
         for (SectionRows& r : rows) {
             for (int i = 0; i < kLines; ++i) {
                 z[i] = unitSvfStep(r.a1[i], r.a2[i], r.g[i], r.n1[i], r.n2[i], r.s1[i], r.s2[i], z[i]);

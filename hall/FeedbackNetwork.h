@@ -14,9 +14,9 @@ namespace hall {
 // first-order all-pass interpolator, mixed by the 16-point Hadamard matrix
 // divided by 4 (orthogonal, so lossless; applied as a fast Walsh-Hadamard
 // transform, 64 additions, and one exact scaling), and written back with
-// the input added through the line's absorbing filters:
+// the line's own input added through the line's absorbing filters:
 //
-//   z_i = read_i(t - d_i(t));   w = H z / 4;   line_i(t) = absorb_i(w_i + s_i × in_side(i)(t))
+//   z_i = read_i(t - d_i(t));   w = H z / 4;   line_i(t) = absorb_i(w_i + in_i(t))
 //
 // where absorb_i's gain, the product of its sections' m0, scales w_i and the
 // input before its unit sections (StateVariableFilter.h).
@@ -25,9 +25,8 @@ namespace hall {
 // what a line holds has already lost what its pass costs: when the decay
 // grows longer, the sound already in the lines comes out as loud as it
 // would have, where a loss taken at the output would let it out up to
-// 15 dB louder than the steady level. Even lines take the left input, odd
-// ones the right, each with its sign s_i; the two outputs tap every line
-// with orthogonal sign patterns, so that the two sides decorrelate.
+// 15 dB louder than the steady level. The two outputs tap every line with
+// orthogonal sign patterns, so that the two sides decorrelate.
 //
 // A line's delay moves in a straight line over each grid interval, sample
 // by sample. Its read is d = D0 + Δ with Δ in [0.5, 1.5) and the all-pass
@@ -66,9 +65,10 @@ public:
     void setFilters(int line, const LineFilters& filters);
 
     // `count` frames, `phase` frames into the grid interval, in `kernels`'
-    // instruction set, or the plain code without them.
-    void process(const HallKernels* kernels, int count, int phase, const float* inLeft, const float* inRight,
-                 float* outLeft, float* outRight);
+    // instruction set, or the plain code without them. `in` holds a row of
+    // kLines values per frame, what enters each line.
+    void process(const HallKernels* kernels, int count, int phase, const float* in, float* outLeft,
+                 float* outRight);
 
     // For the idle path. The bits of every value process stores into the
     // rings, ORed, until the engine takes them and sets it to 0.
@@ -87,8 +87,7 @@ public:
 private:
     // The bits of every value it stored into the rings, ORed, as the
     // kernels give them.
-    uint32_t processPlain(int count, int phase, const float* inLeft, const float* inRight, float* outLeft,
-                          float* outRight);
+    uint32_t processPlain(int count, int phase, const float* in, float* outLeft, float* outRight);
 
     // The rings lie a cache line apart beyond their power-of-two size: at a
     // power-of-two stride the sixteen writes of a frame, and many reads,

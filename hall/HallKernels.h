@@ -32,8 +32,8 @@ struct NetworkRun {
     float* interpolated;
     SectionRows* sections;  // kShelfSections
     const float* mixGain;    // a line's Hadamard output's gain: a quarter of its sections' gain
-    const float* inputGain;  // and its input's: its sign times that gain
-    const float* in[2];
+    const float* inputGain;  // and its input's: that gain
+    const float* in;         // count rows of kLines, what enters each line
     float* out[2];
 };
 

@@ -236,9 +236,10 @@ private:
         butterflies<L, 2>(z);
         butterflies<L, 4>(z);
         butterflies<L, 8>(z);
-        const F in = L::alternate(run_.in[0][n], run_.in[1][n]);
+        const float* const in = run_.in + static_cast<size_t>(n) * kLines;
         for (int k = 0; k < kVectors; ++k) {
-            L::store(rows[n] + k * L::kLanes, L::add(L::mul(z[k], mixGain[k]), L::mul(inputGain[k], in)));
+            L::store(rows[n] + k * L::kLanes,
+                     L::add(L::mul(z[k], mixGain[k]), L::mul(inputGain[k], L::load(in + k * L::kLanes))));
         }
     }
 

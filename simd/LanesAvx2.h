@@ -66,10 +66,6 @@ struct LanesAvx2 {
         wholeFloat = _mm256_floor_ps(v);
         whole = _mm256_cvttps_epi32(wholeFloat);
     }
-    // even, odd, even, odd, ...
-    static F alternate(float even, float odd) {
-        return _mm256_unpacklo_ps(_mm256_set1_ps(even), _mm256_set1_ps(odd));
-    }
 
     // In each of v and w on its own, lane j and lane j + half (j's bit
     // `half` clear) become their sum and difference.

@@ -62,8 +62,6 @@ struct LanesNeon {
         wholeFloat = vrndmq_f32(v);
         whole = vreinterpretq_u32_s32(vcvtq_s32_f32(wholeFloat));
     }
-    // even, odd, even, odd.
-    static F alternate(float even, float odd) { return vzip1q_f32(vdupq_n_f32(even), vdupq_n_f32(odd)); }
 
     // In each of v and w on its own, lane j and lane j + half (j's bit
     // `half` clear) become their sum and difference.

@@ -61,8 +61,6 @@ struct LanesSse2 {
         whole = _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), v)));
         wholeFloat = _mm_cvtepi32_ps(whole);
     }
-    // even, odd, even, odd.
-    static F alternate(float even, float odd) { return _mm_unpacklo_ps(_mm_set1_ps(even), _mm_set1_ps(odd)); }
 
     // In each of v and w on its own, lane j and lane j + half (j's bit
     // `half` clear) become their sum and difference.

@@ -114,8 +114,11 @@ void PrintTo(const Move& m, std::ostream* os) { *os << m.name; }
 class HallMove : public FlushToZero, public testing::WithParamInterface<Move> {};
 
 // The loudest 10 ms from the move to a second after it ends is at most
-// 3 dB above the louder of the two steady levels.
-TEST_P(HallMove, NeverRaisesThe10msLevelMoreThan3dB) {
+// 2 dB above the loudest 10 ms of a steady second at either setting. Steady
+// pink noise's own loudest 10 ms in a second lies 2 to 3.5 dB above its
+// mean, by the draw of the noise alone, so it is against that, not the
+// mean, that what a move adds can be told from chance.
+TEST_P(HallMove, NeverRaisesThe10msLevelMoreThan2dBOverTheSteadyPeaks) {
     const Move move = GetParam();
     const int rate = 48000;
     const double slowest = move.control == &H::decayTime ? std::max(move.from, move.to) : 2.5;
@@ -133,10 +136,11 @@ TEST_P(HallMove, NeverRaisesThe10msLevelMoreThan3dB) {
     }
     auto hall = preparedHall(rate, levelConditions({}));
     const std::vector<float> out = interleaved(runHall(*hall, split(in), block, changes));
-    const double before = powerDb(out, 2, rate, settle - 1, settle).value();
-    const double after = powerDb(out, 2, rate, total - 1, total).value();
+    const double before = loudestShortPowerDb(out, 2, rate, settle - 1, settle).value();
+    const double after = loudestShortPowerDb(out, 2, rate, total - 1, total).value();
     const double loudest = loudestShortPowerDb(out, 2, rate, settle, end).value();
-    EXPECT_LE(loudest, std::max(before, after) + 3) << "steady " << before << " and " << after << " dB";
+    EXPECT_LE(loudest, std::max(before, after) + 2) << "steady peaks " << before << " and " << after << " dB";
+    RecordProperty("overshoot_db", std::to_string(loudest - std::max(before, after)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,8 +4,7 @@
 // feed it), on the wet responses (Dry -60, Wet 0 dB) to an impulse on the
 // left input and one on the right, judged as one field of four channels.
 // Each case records its figure (worst_db, largest_move_db) in the test
-// report: --gtest_output=json:FILE, with --gtest_also_run_disabled_tests
-// for the small rooms.
+// report: --gtest_output=json:FILE.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,14 +130,7 @@ const auto kRoomCases = testing::Combine(testing::ValuesIn(kRooms), testing::Val
 const auto kSmallRoomCases = testing::Combine(testing::ValuesIn(kSmallRooms), testing::ValuesIn(kRates));
 
 INSTANTIATE_TEST_SUITE_P(Rooms, HallTailStart, kRoomCases, caseName);
-// Below about 15 m the start is not flat whatever the curve: the early
-// reflections' feed, taps a few milliseconds apart summed with the diffused
-// input, takes 1 to 2 dB off the 125 Hz band of the network's input, and
-// the start's 125 Hz band reads 1.6 to 2.8 dB under the mean at 5 and 10 m
-// (about 1 dB with the feed silenced). That is the feed's doing, not the
-// correction's, which the test below holds at these rooms too; these cases
-// wait for the feed to be mended.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SmallRooms, HallTailStart, kSmallRoomCases, caseName);
+INSTANTIATE_TEST_SUITE_P(SmallRooms, HallTailStart, kSmallRoomCases, caseName);
 
 INSTANTIATE_TEST_SUITE_P(Rooms, HallToneCorrection, kRoomCases, caseName);
 INSTANTIATE_TEST_SUITE_P(SmallRooms, HallToneCorrection, kSmallRoomCases, caseName);

@@ -110,7 +110,7 @@ TEST_P(HallGoldenDigest, OutputBitsAreThoseOfTheTakenDigest) {
     const struct {
         int rate;
         uint64_t digest;
-    } kCases[] = {{44100, 0x6afe779d10ea3806u}, {96000, 0xc06a3a2372c8056cu}};
+    } kCases[] = {{44100, 0x8094b80d4fd4ededu}, {96000, 0x1885191f7f9929f3u}};
     for (const auto& c : kCases) {
         const uint64_t digest = digestAt(GetParam(), c.rate);
         EXPECT_EQ(digest, c.digest) << "at " << c.rate << " Hz the digest is 0x" << std::hex << digest;

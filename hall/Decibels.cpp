@@ -1,8 +1,9 @@
 #include "hall/Decibels.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "mix/Exponential.h"
 
 namespace hall {
 namespace {
@@ -40,11 +41,7 @@ double powerOfTen(double x) {
     if (t < -745.0) return 0.0;
     if (t > 709.0) return std::numeric_limits<double>::infinity();
     if (!(t == t)) return t;
-    constexpr double kLn2High = 6.93147180369123816490e-01;
-    constexpr double kLn2Low = 1.90821492927058770002e-10;
-    constexpr double kInverseLn2 = 1.44269504088896338700e+00;
-    const double n = std::floor(t * kInverseLn2 + 0.5);
-    const double r = (t - n * kLn2High) - n * kLn2Low;
+    const auto [n, r] = reducedByLn2(t);
     // The first omitted term, r^15 / 15!, is below 2^-60.
     const double r2 = r * r;
     double even = kFactorials.of[kLastTerm], odd = kFactorials.of[kLastTerm - 1];
